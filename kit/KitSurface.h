@@ -1,0 +1,113 @@
+#pragma once
+// A 16-bit RGB565 picture in memory with the kit's blits. A surface that was
+// never created, or whose load failed, has no pixels: every blit from or onto
+// it is refused and draws nothing.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "kit/KitDevice.h"
+#include "kit/KitRect.h"
+#include "kit/KitResult.h"
+
+class KitArchive;
+class KitFont;
+
+// Options of Create, CreateFromArchive and CreateFromMemory.
+namespace surface_option {
+constexpr uint32_t kNone = 0;
+// A grey alpha mask: created empty, or made from an image's alpha channel
+// (red and blue = alpha >> 3, green = alpha >> 2).
+constexpr uint32_t kAlphaMask = 2;
+}  // namespace surface_option
+
+// Flags of the blits.
+namespace blit_flag {
+constexpr uint32_t kNone = 0;
+// Source pixels equal to the source's colour key are not drawn.
+constexpr uint32_t kSourceColorKey = 0x01;
+// Mirror left to right (StretchBlit).
+constexpr uint32_t kMirrorLeftRight = 0x10;
+}  // namespace blit_flag
+
+// Colour helpers. A COLORREF is 0x00BBGGRR.
+constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
+  return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+constexpr uint16_t Rgb565FromColorRef(uint32_t colorRef) {
+  return Rgb565(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+}
+// Each field widened by shifting left, as GetPixel reports it.
+constexpr uint32_t ColorRefFromRgb565(uint16_t pixel) {
+  const uint32_t r = ((pixel >> 11) & 0x1F) << 3;
+  const uint32_t g = ((pixel >> 5) & 0x3F) << 2;
+  const uint32_t b = (pixel & 0x1F) << 3;
+  return r | (g << 8) | (b << 16);
+}
+
+class KitSurface {
+ public:
+  explicit KitSurface(KitDevice* device);
+  virtual ~KitSurface();
+  KitSurface(const KitSurface&) = delete;
+  KitSurface& operator=(const KitSurface&) = delete;
+
+  // An empty (black) surface of the given size; replaces any earlier content.
+  KitResult Create(uint32_t options, int32_t width, int32_t height);
+  // Decodes an image (PNG or BMP) from a pack entry or from memory at its own
+  // size. On failure the surface is left without pixels.
+  KitResult CreateFromArchive(uint32_t options, KitArchive& archive, std::u16string_view path);
+  KitResult CreateFromMemory(uint32_t options, std::span<const uint8_t> bytes);
+
+  int32_t GetWidth() const { return width_; }
+  int32_t GetHeight() const { return height_; }
+  bool HasPixels() const { return !pixels_.empty(); }
+  bool IsAlphaMask() const { return alphaMask_; }
+  // The pixel as a COLORREF; 0 outside the surface.
+  uint32_t GetPixel(int32_t x, int32_t y) const;
+
+  // The colour key, as a COLORREF, used by blits with kSourceColorKey.
+  void SetColorKey(uint32_t colorRef);
+  uint16_t ColorKey() const { return colorKey_; }
+
+  // Copies the source rectangle (the whole source when null) to (x, y),
+  // clipped to this surface. The rectangle must lie inside the source.
+  KitResult Blit(int32_t x, int32_t y, const KitSurface* source, const KitRect* sourceRect,
+                 uint32_t flags);
+  // Copies the source rectangle onto the destination rectangle (either whole
+  // when null). Both must have the same size: this kit does not scale.
+  // kMirrorLeftRight mirrors the copy.
+  KitResult StretchBlit(const KitRect* destRect, const KitSurface* source,
+                        const KitRect* sourceRect, uint32_t flags);
+  // Blends the source through the mask's grey level (32 steps; black leaves
+  // this surface unchanged, white draws the source). Draws the size of the
+  // mask rectangle and is refused when the source rectangle is smaller.
+  KitResult BlitWithMask(int32_t x, int32_t y, const KitSurface* source,
+                         const KitRect* sourceRect, const KitSurface* mask,
+                         const KitRect* maskRect, uint32_t flags);
+  // Draws a text with a kit font, left-aligned, up to its first zero.
+  KitResult DrawText(int32_t x, int32_t y, std::u16string_view text, const KitFont* font,
+                     uint32_t alignment, uint32_t flags);
+
+  // Direct access to the pixels (pitch = width).
+  std::span<uint16_t> Pixels() { return pixels_; }
+  std::span<const uint16_t> Pixels() const { return pixels_; }
+  uint16_t* Row(int32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const uint16_t* Row(int32_t y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  }
+
+ protected:
+  KitDevice* Device() const { return device_; }
+
+ private:
+  void Reset();
+
+  KitDevice* device_;
+  std::vector<uint16_t> pixels_;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  bool alphaMask_ = false;
+  uint16_t colorKey_ = 0;
+};

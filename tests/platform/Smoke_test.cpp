@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "platform/Rand.h"
+TEST(Smoke, Links) { platform::Srand(1); SUCCEED(); }
