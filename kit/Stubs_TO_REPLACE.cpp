@@ -52,3 +52,11 @@ void KitApplication::OnBackendActivate(bool) {}
 void KitApplication::OnBackendQuit() {}
 bool KitApplication::FrameStep() { return false; }
 bool KitApplication::ApplyOrientation(int32_t) { return false; }
+// --- image_codec (ImageCodec.cpp) ---
+#include "kit/ImageCodec.h"
+namespace image_codec {
+KitResult Decode(std::span<const uint8_t>, RgbaImage&) { return kKitErrImageFormat; }
+std::vector<uint8_t> EncodePng(const RgbaImage&) { return {}; }
+bool WritePngFile(const std::filesystem::path&, const RgbaImage&) { return false; }
+RgbaImage SurfaceToRgba(const KitSurface&) { return {}; }
+}  // namespace image_codec

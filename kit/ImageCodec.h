@@ -1,0 +1,35 @@
+#pragma once
+// Image decoding (PNG through libpng, BMP) into 8-bit RGBA rows, and PNG
+// encoding, which the headless backend and the data tools share.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "kit/KitResult.h"
+
+class KitSurface;
+
+namespace image_codec {
+
+// Width and height above this are refused (outside input).
+constexpr int32_t kMaxDimension = 8192;
+
+struct RgbaImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+};
+
+// Decodes a PNG or BMP image. 0, or kKitErrImageFormat for data the decoders
+// reject (zero-size and interlaced PNGs among them).
+KitResult Decode(std::span<const uint8_t> bytes, RgbaImage& image);
+
+// PNG bytes of an RGBA image (8 bits per channel); empty on failure.
+std::vector<uint8_t> EncodePng(const RgbaImage& image);
+bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image);
+
+// A surface's pixels widened to RGBA (alpha 255), as GetPixel reports them.
+RgbaImage SurfaceToRgba(const KitSurface& surface);
+
+}  // namespace image_codec
