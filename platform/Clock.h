@@ -48,7 +48,7 @@ class VirtualClock final : public Clock {
   void Advance(uint32_t milliseconds);
 
   // 2026-01-01 00:00:00 UTC as FILETIME milliseconds.
-  static constexpr uint64_t kDefaultSystemMs = 13'410'806'400'000ULL;
+  static constexpr uint64_t kDefaultSystemMs = 13'411'699'200'000ULL;
 
  private:
   std::atomic<uint64_t> elapsedMs_{0};

@@ -31,6 +31,9 @@ class File {
   // Device path ('\' separators). Returns false when the file cannot be opened.
   bool Open(std::u16string_view devicePath, Mode mode);
   bool Open(const std::filesystem::path& hostPath, Mode mode);
+  // A path can be made from UTF-16 text too: these keep such text a device path.
+  bool Open(const std::u16string& devicePath, Mode mode) { return Open(std::u16string_view(devicePath), mode); }
+  bool Open(const char16_t* devicePath, Mode mode) { return Open(std::u16string_view(devicePath), mode); }
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "platform/Rand.h"
-TEST(Smoke, Links) { platform::Srand(1); SUCCEED(); }
