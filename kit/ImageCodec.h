@@ -25,6 +25,20 @@ struct RgbaImage {
 // reject (zero-size and interlaced PNGs among them).
 KitResult Decode(std::span<const uint8_t> bytes, RgbaImage& image);
 
+// Takes a decoded image row by row, so that a caller can convert each row at
+// once instead of holding the whole RGBA picture.
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  // Called once with the size, before any row; a nonzero result stops the decode.
+  virtual KitResult Begin(int32_t width, int32_t height) = 0;
+  // One row of width * 4 bytes of RGBA. Rows may come bottom-up (BMP).
+  virtual void Row(int32_t y, std::span<const uint8_t> rgba) = 0;
+};
+
+// Decode, handing each row to the sink; the same results.
+KitResult DecodeRows(std::span<const uint8_t> bytes, RowSink& sink);
+
 // PNG bytes of an RGBA image (8 bits per channel); empty on failure.
 std::vector<uint8_t> EncodePng(const RgbaImage& image);
 bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image);

@@ -1,4 +1,4 @@
-#include "tools/FuzzSeeds_pack.h"
+#include "tools/FuzzSeeds.h"
 
 #include <string>
 #include <system_error>

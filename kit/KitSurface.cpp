@@ -1,0 +1,281 @@
+#include "kit/KitSurface.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "kit/ImageCodec.h"
+#include "kit/KitArchive.h"
+
+namespace {
+
+// The part of a rectangle placed at (x, y) that lies on a surface: where it
+// lands, how much was cut off its left and top, and what is left of its size.
+struct ClippedArea {
+  int32_t x;
+  int32_t y;
+  int32_t cutLeft;
+  int32_t cutTop;
+  int32_t width;
+  int32_t height;
+};
+
+// False when nothing of the rectangle remains.
+bool ClipToSurface(int64_t x, int64_t y, int64_t width, int64_t height, int32_t surfaceWidth,
+                   int32_t surfaceHeight, ClippedArea& area) {
+  const int64_t left = std::max<int64_t>(x, 0);
+  const int64_t top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(x + width, surfaceWidth);
+  const int64_t bottom = std::min<int64_t>(y + height, surfaceHeight);
+  if (right <= left || bottom <= top) return false;
+  area = {static_cast<int32_t>(left),         static_cast<int32_t>(top),
+          static_cast<int32_t>(left - x),     static_cast<int32_t>(top - y),
+          static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top)};
+  return true;
+}
+
+// The given rectangle, or the whole surface when null; false when it does not
+// lie inside the surface or is inverted.
+bool ResolveSourceRect(const KitSurface& surface, const KitRect* rect, KitRect& out) {
+  out = rect != nullptr ? *rect : KitRect{0, 0, surface.GetWidth(), surface.GetHeight()};
+  return out.left >= 0 && out.top >= 0 && out.left <= out.right && out.top <= out.bottom &&
+         out.right <= surface.GetWidth() && out.bottom <= surface.GetHeight();
+}
+
+// A block of pixels inside a surface's buffer.
+struct PixelBlock {
+  const uint16_t* first;
+  int32_t pitch;
+};
+
+// Copies the block into a buffer of its own, for copies whose source and
+// destination overlap in one surface and cannot be ordered away.
+std::vector<uint16_t> DetachBlock(PixelBlock block, int32_t width, int32_t height) {
+  std::vector<uint16_t> copy(static_cast<std::size_t>(width) * height);
+  for (int32_t y = 0; y < height; ++y) {
+    std::memcpy(copy.data() + static_cast<std::size_t>(y) * width,
+                block.first + static_cast<std::ptrdiff_t>(y) * block.pitch,
+                static_cast<std::size_t>(width) * sizeof(uint16_t));
+  }
+  return copy;
+}
+
+// 32 grey steps of a mask's red field, with 31 mapped to the full weight 32.
+constexpr std::array<uint32_t, 32> kMaskWeights = [] {
+  std::array<uint32_t, 32> weights{};
+  for (uint32_t a = 0; a < 32; ++a) weights[a] = (a * 32 + 15) / 31;
+  return weights;
+}();
+
+// RGB565 spread as 0000 0GGG GGG0 0000 RRRR R000 0001 1111 so that one
+// multiplication blends all three fields.
+constexpr uint32_t kSpreadMask = 0x07E0F81F;
+
+class SurfaceRowWriter final : public image_codec::RowSink {
+ public:
+  SurfaceRowWriter(std::vector<uint16_t>& pixels, bool alphaMask)
+      : pixels_(pixels), alphaMask_(alphaMask) {}
+
+  KitResult Begin(int32_t width, int32_t height) override {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<std::size_t>(width) * height, 0);
+    return kKitOk;
+  }
+
+  void Row(int32_t y, std::span<const uint8_t> rgba) override {
+    uint16_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    const uint8_t* in = rgba.data();
+    if (alphaMask_) {
+      for (int32_t x = 0; x < width_; ++x, in += 4) {
+        const uint32_t a = in[3];
+        out[x] = static_cast<uint16_t>(((a >> 3) << 11) | ((a >> 2) << 5) | (a >> 3));
+      }
+    } else {
+      for (int32_t x = 0; x < width_; ++x, in += 4) {
+        out[x] = static_cast<uint16_t>(((in[0] >> 3) << 11) | ((in[1] >> 2) << 5) | (in[2] >> 3));
+      }
+    }
+  }
+
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+
+ private:
+  std::vector<uint16_t>& pixels_;
+  bool alphaMask_;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+};
+
+}  // namespace
+
+KitSurface::KitSurface(KitDevice* device) : device_(device) {}
+
+KitSurface::~KitSurface() = default;
+
+void KitSurface::Reset() {
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  width_ = 0;
+  height_ = 0;
+  alphaMask_ = false;
+}
+
+KitResult KitSurface::Create(uint32_t options, int32_t width, int32_t height) {
+  Reset();
+  if (width <= 0 || height <= 0 || width > image_codec::kMaxDimension ||
+      height > image_codec::kMaxDimension) {
+    return kKitErrInvalidParams;
+  }
+  pixels_.assign(static_cast<std::size_t>(width) * height, 0);
+  width_ = width;
+  height_ = height;
+  alphaMask_ = (options & surface_option::kAlphaMask) != 0;
+  return kKitOk;
+}
+
+KitResult KitSurface::CreateFromArchive(uint32_t options, KitArchive& archive,
+                                        std::u16string_view path) {
+  KitArchiveEntry entry;
+  if (const KitResult result = archive.OpenEntry(path, entry); result != kKitOk) {
+    Reset();
+    return result;
+  }
+  return CreateFromMemory(options, entry.Bytes());
+}
+
+KitResult KitSurface::CreateFromMemory(uint32_t options, std::span<const uint8_t> bytes) {
+  Reset();
+  if (bytes.empty()) return kKitErrInvalidParams;
+  const bool alphaMask = (options & surface_option::kAlphaMask) != 0;
+  SurfaceRowWriter writer(pixels_, alphaMask);
+  if (const KitResult result = image_codec::DecodeRows(bytes, writer); result != kKitOk) {
+    Reset();
+    return result;
+  }
+  width_ = writer.Width();
+  height_ = writer.Height();
+  alphaMask_ = alphaMask;
+  return kKitOk;
+}
+
+uint32_t KitSurface::GetPixel(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return ColorRefFromRgb565(Row(y)[x]);
+}
+
+void KitSurface::SetColorKey(uint32_t colorRef) { colorKey_ = Rgb565FromColorRef(colorRef); }
+
+KitResult KitSurface::Blit(int32_t x, int32_t y, const KitSurface* source,
+                           const KitRect* sourceRect, uint32_t flags) {
+  if (source == nullptr) return kKitErrInvalidParams;
+  if (!HasPixels() || !source->HasPixels()) return kKitErrNoPixels;
+  KitRect rect;
+  if (!ResolveSourceRect(*source, sourceRect, rect)) return kKitErrInvalidParams;
+  ClippedArea area;
+  if (!ClipToSurface(x, y, rect.Width(), rect.Height(), width_, height_, area)) return kKitOk;
+
+  const int32_t sourceX = rect.left + area.cutLeft;
+  const int32_t sourceY = rect.top + area.cutTop;
+  PixelBlock from{source->Row(sourceY) + sourceX, source->width_};
+  uint16_t* to = Row(area.y) + area.x;
+
+  if ((flags & blit_flag::kSourceColorKey) == 0) {
+    // memmove keeps each row right within one surface; rows go bottom-up
+    // when the destination lies below the source.
+    const bool bottomUp = source == this && area.y > sourceY;
+    const std::size_t rowBytes = static_cast<std::size_t>(area.width) * sizeof(uint16_t);
+    for (int32_t i = 0; i < area.height; ++i) {
+      const int32_t row = bottomUp ? area.height - 1 - i : i;
+      std::memmove(to + static_cast<std::ptrdiff_t>(row) * width_,
+                   from.first + static_cast<std::ptrdiff_t>(row) * from.pitch, rowBytes);
+    }
+    return kKitOk;
+  }
+
+  std::vector<uint16_t> detached;
+  if (source == this) {
+    detached = DetachBlock(from, area.width, area.height);
+    from = {detached.data(), area.width};
+  }
+  const uint16_t key = source->colorKey_;
+  for (int32_t row = 0; row < area.height; ++row) {
+    const uint16_t* in = from.first + static_cast<std::ptrdiff_t>(row) * from.pitch;
+    uint16_t* out = to + static_cast<std::ptrdiff_t>(row) * width_;
+    for (int32_t i = 0; i < area.width; ++i) {
+      if (in[i] != key) out[i] = in[i];
+    }
+  }
+  return kKitOk;
+}
+
+KitResult KitSurface::StretchBlit(const KitRect* destRect, const KitSurface* source,
+                                  const KitRect* sourceRect, uint32_t flags) {
+  if (source == nullptr) return kKitErrInvalidParams;
+  if (!HasPixels() || !source->HasPixels()) return kKitErrNoPixels;
+  KitRect from;
+  if (!ResolveSourceRect(*source, sourceRect, from)) return kKitErrInvalidParams;
+  const KitRect to = destRect != nullptr ? *destRect : KitRect{0, 0, width_, height_};
+  if (to.left > to.right || to.top > to.bottom || to.Width() != from.Width() ||
+      to.Height() != from.Height()) {
+    return kKitErrInvalidParams;
+  }
+  if ((flags & blit_flag::kMirrorLeftRight) == 0) return Blit(to.left, to.top, source, &from, 0);
+
+  ClippedArea area;
+  if (!ClipToSurface(to.left, to.top, to.Width(), to.Height(), width_, height_, area)) {
+    return kKitOk;
+  }
+  // Destination column i of the rectangle shows source column right - 1 - i,
+  // so columns cut off the left come off the source's right end.
+  const int32_t firstSourceX = from.right - 1 - area.cutLeft;
+  const int32_t lastSourceX = firstSourceX - (area.width - 1);
+  PixelBlock block{source->Row(from.top + area.cutTop) + lastSourceX, source->width_};
+  std::vector<uint16_t> detached;
+  if (source == this) {
+    detached = DetachBlock(block, area.width, area.height);
+    block = {detached.data(), area.width};
+  }
+  for (int32_t row = 0; row < area.height; ++row) {
+    const uint16_t* in = block.first + static_cast<std::ptrdiff_t>(row) * block.pitch + area.width - 1;
+    uint16_t* out = Row(area.y + row) + area.x;
+    for (int32_t i = 0; i < area.width; ++i) out[i] = in[-i];
+  }
+  return kKitOk;
+}
+
+KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* source,
+                                   const KitRect* sourceRect, const KitSurface* mask,
+                                   const KitRect* maskRect, uint32_t /*flags*/) {
+  if (source == nullptr || mask == nullptr) return kKitErrInvalidParams;
+  if (!HasPixels() || !source->HasPixels() || !mask->HasPixels()) return kKitErrNoPixels;
+  KitRect from;
+  KitRect weights;
+  if (!ResolveSourceRect(*source, sourceRect, from) || !ResolveSourceRect(*mask, maskRect, weights) ||
+      from.Width() < weights.Width() || from.Height() < weights.Height()) {
+    return kKitErrInvalidParams;
+  }
+  ClippedArea area;
+  if (!ClipToSurface(x, y, weights.Width(), weights.Height(), width_, height_, area)) {
+    return kKitOk;
+  }
+  for (int32_t row = 0; row < area.height; ++row) {
+    const uint16_t* in = source->Row(from.top + area.cutTop + row) + from.left + area.cutLeft;
+    const uint16_t* grey = mask->Row(weights.top + area.cutTop + row) + weights.left + area.cutLeft;
+    uint16_t* out = Row(area.y + row) + area.x;
+    for (int32_t i = 0; i < area.width; ++i) {
+      const uint32_t weight = kMaskWeights[grey[i] >> 11];
+      if (weight == 0) continue;
+      if (weight == 32) {
+        out[i] = in[i];
+        continue;
+      }
+      const uint32_t s = (in[i] | (static_cast<uint32_t>(in[i]) << 16)) & kSpreadMask;
+      const uint32_t d = (out[i] | (static_cast<uint32_t>(out[i]) << 16)) & kSpreadMask;
+      const uint32_t blended = (d + (((s - d) * weight) >> 5)) & kSpreadMask;
+      out[i] = static_cast<uint16_t>(blended | (blended >> 16));
+    }
+  }
+  return kKitOk;
+}

@@ -1,0 +1,361 @@
+#include "kit/KitSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "kit/ImageCodec.h"
+#include "kit/KitArchive.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t kBackground = 0x1234;
+
+class KitSurfaceTest : public ::testing::Test {
+ protected:
+  // A surface of the given size whose pixels come from the function.
+  KitSurface& Make(int32_t width, int32_t height, const std::function<uint16_t(int, int)>& pixel,
+                   uint32_t options = surface_option::kNone) {
+    surfaces_.push_back(std::make_unique<KitSurface>(&device_));
+    KitSurface& s = *surfaces_.back();
+    EXPECT_EQ(s.Create(options, width, height), kKitOk);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) s.Row(y)[x] = pixel(x, y);
+    }
+    return s;
+  }
+  // Pixels 1, 2, 3, ... row by row: every pixel tells where it came from.
+  KitSurface& Numbered(int32_t width, int32_t height) {
+    return Make(width, height, [width](int x, int y) { return static_cast<uint16_t>(1 + y * width + x); });
+  }
+  KitSurface& Plain(int32_t width, int32_t height, uint16_t value = kBackground) {
+    return Make(width, height, [value](int, int) { return value; });
+  }
+  KitSurface& Empty() {
+    surfaces_.push_back(std::make_unique<KitSurface>(&device_));
+    return *surfaces_.back();
+  }
+
+  KitDevice device_;
+  std::vector<std::unique_ptr<KitSurface>> surfaces_;
+};
+
+// Checks every pixel of the surface against the function.
+void ExpectPixels(const KitSurface& s, const std::function<uint16_t(int, int)>& expected) {
+  for (int y = 0; y < s.GetHeight(); ++y) {
+    for (int x = 0; x < s.GetWidth(); ++x) {
+      ASSERT_EQ(s.Row(y)[x], expected(x, y)) << "at " << x << "," << y;
+    }
+  }
+}
+
+Bytes PngOf(int32_t width, int32_t height, Bytes rgba) {
+  return image_codec::EncodePng(image_codec::RgbaImage{width, height, std::move(rgba)});
+}
+
+// --- loading ---
+
+TEST_F(KitSurfaceTest, LoadsColourTruncatedTo565) {
+  struct Case {
+    uint8_t r, g, b;
+    uint16_t expected;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 0, 0x0000},       {255, 255, 255, 0xFFFF}, {7, 3, 7, 0x0000},
+      {8, 4, 8, 0x0821},       {255, 0, 0, 0xF800},     {0, 255, 0, 0x07E0},
+      {0, 0, 255, 0x001F},     {0x80, 0x80, 0x80, 0x8410}, {0x12, 0x34, 0x56, 0x11AA},
+  };
+  Bytes rgba;
+  for (const Case& c : cases) rgba.insert(rgba.end(), {c.r, c.g, c.b, 0});  // alpha plays no part
+  const Bytes png = PngOf(static_cast<int32_t>(cases.size()), 1, rgba);
+
+  KitSurface& s = Empty();
+  ASSERT_EQ(s.CreateFromMemory(surface_option::kNone, png), kKitOk);
+  ASSERT_EQ(s.GetWidth(), static_cast<int32_t>(cases.size()));
+  ASSERT_EQ(s.GetHeight(), 1);
+  EXPECT_FALSE(s.IsAlphaMask());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(s.Row(0)[i], cases[i].expected) << "case " << i;
+  }
+}
+
+TEST_F(KitSurfaceTest, AlphaMaskOptionMakesGreyFromAlpha) {
+  const Bytes png = PngOf(3, 1, {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255});
+  KitSurface& s = Empty();
+  ASSERT_EQ(s.CreateFromMemory(surface_option::kAlphaMask, png), kKitOk);
+  EXPECT_TRUE(s.IsAlphaMask());
+  EXPECT_EQ(s.Row(0)[0], 0x0000);
+  EXPECT_EQ(s.Row(0)[1], (16 << 11) | (32 << 5) | 16);
+  EXPECT_EQ(s.Row(0)[2], 0xFFFF);
+}
+
+TEST_F(KitSurfaceTest, FailedLoadLeavesNoPixels) {
+  const Bytes png = PngOf(2, 2, Bytes(16, 200));
+  KitSurface& s = Empty();
+  ASSERT_EQ(s.CreateFromMemory(surface_option::kAlphaMask, png), kKitOk);
+
+  const Bytes garbage = {'B', 'M', 1, 2, 3};
+  EXPECT_EQ(s.CreateFromMemory(surface_option::kNone, garbage), kKitErrImageFormat);
+  EXPECT_FALSE(s.HasPixels());
+  EXPECT_EQ(s.GetWidth(), 0);
+  EXPECT_EQ(s.GetHeight(), 0);
+  EXPECT_FALSE(s.IsAlphaMask());
+
+  ASSERT_EQ(s.CreateFromMemory(surface_option::kNone, png), kKitOk);
+  EXPECT_EQ(s.CreateFromMemory(surface_option::kNone, {}), kKitErrInvalidParams);
+  EXPECT_FALSE(s.HasPixels());
+
+  ASSERT_EQ(s.CreateFromMemory(surface_option::kNone, png), kKitOk);
+  KitArchive notOpen;
+  EXPECT_NE(s.CreateFromArchive(surface_option::kNone, notOpen, u"/Data/ball.png"), kKitOk);
+  EXPECT_FALSE(s.HasPixels());
+}
+
+TEST_F(KitSurfaceTest, CreateChecksTheSizeAndReplacesTheContent) {
+  KitSurface& s = Numbered(3, 3);
+  for (auto [w, h] : {std::pair{0, 1}, {1, 0}, {-1, 5}, {image_codec::kMaxDimension + 1, 1}}) {
+    EXPECT_EQ(s.Create(surface_option::kNone, w, h), kKitErrInvalidParams) << w << "x" << h;
+    EXPECT_FALSE(s.HasPixels());
+  }
+  ASSERT_EQ(s.Create(surface_option::kAlphaMask, 2, 3), kKitOk);
+  EXPECT_EQ(s.GetWidth(), 2);
+  EXPECT_EQ(s.GetHeight(), 3);
+  EXPECT_TRUE(s.IsAlphaMask());
+  ExpectPixels(s, [](int, int) { return uint16_t{0}; });
+}
+
+TEST_F(KitSurfaceTest, GetPixelWidensEachFieldByShifting) {
+  KitSurface& s = Make(2, 1, [](int x, int) { return x == 0 ? uint16_t{0x07FF} : uint16_t{0xF801}; });
+  EXPECT_EQ(s.GetPixel(0, 0), 0xF8FC00u);
+  EXPECT_EQ(s.GetPixel(1, 0), 0x0800F8u);
+  for (auto [x, y] : {std::pair{-1, 0}, {2, 0}, {0, -1}, {0, 1}}) EXPECT_EQ(s.GetPixel(x, y), 0u);
+
+  const image_codec::RgbaImage rgba = image_codec::SurfaceToRgba(s);
+  EXPECT_EQ(rgba.rgba, (Bytes{0x00, 0xFC, 0xF8, 255, 0xF8, 0x00, 0x08, 255}));
+}
+
+// --- plain blits ---
+
+struct Placement {
+  int x, y;
+  std::optional<KitRect> rect;
+};
+
+// Every placement that touches each edge, corners, and ones wholly off.
+const std::vector<Placement> kPlacements = {
+    {1, 1, {}},  {-1, -1, {}}, {3, 2, {}},  {-2, 2, {}}, {3, -2, {}},
+    {-3, 0, {}}, {5, 0, {}},   {0, -3, {}}, {0, 4, {}},  {-1, 3, KitRect{1, 0, 3, 2}},
+    {4, -1, KitRect{0, 1, 2, 3}},
+};
+
+TEST_F(KitSurfaceTest, BlitIsClippedOnEveryEdge) {
+  const KitSurface& source = Numbered(3, 3);
+  for (const Placement& p : kPlacements) {
+    SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
+    KitSurface& dest = Plain(5, 4);
+    ASSERT_EQ(dest.Blit(p.x, p.y, &source, p.rect ? &*p.rect : nullptr, blit_flag::kNone), kKitOk);
+    const KitRect r = p.rect.value_or(KitRect{0, 0, 3, 3});
+    ExpectPixels(dest, [&](int x, int y) {
+      const int sx = x - p.x + r.left;
+      const int sy = y - p.y + r.top;
+      const bool inside = sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom;
+      return inside ? source.Row(sy)[sx] : kBackground;
+    });
+  }
+}
+
+TEST_F(KitSurfaceTest, ColorKeySkipsOnlyKeyedPixelsWhenAsked) {
+  constexpr uint16_t kMagenta = 0xF81F;
+  KitSurface& source = Make(2, 1, [](int x, int) { return x == 0 ? kMagenta : uint16_t{0x1111}; });
+  source.SetColorKey(0x00FF00FF);
+  EXPECT_EQ(source.ColorKey(), kMagenta);
+
+  KitSurface& keyed = Plain(2, 1);
+  ASSERT_EQ(keyed.Blit(0, 0, &source, nullptr, blit_flag::kSourceColorKey), kKitOk);
+  EXPECT_EQ(keyed.Row(0)[0], kBackground);
+  EXPECT_EQ(keyed.Row(0)[1], 0x1111);
+
+  KitSurface& plain = Plain(2, 1);
+  ASSERT_EQ(plain.Blit(0, 0, &source, nullptr, blit_flag::kNone), kKitOk);
+  EXPECT_EQ(plain.Row(0)[0], kMagenta);
+}
+
+TEST_F(KitSurfaceTest, BlitWithinOneSurfaceCopiesTheOriginalPixels) {
+  struct Case {
+    int x, y;
+    KitRect rect;
+    uint32_t flags;
+  };
+  const std::vector<Case> cases = {
+      {2, 1, {0, 0, 4, 2}, blit_flag::kNone},
+      {0, 0, {1, 1, 6, 3}, blit_flag::kNone},
+      {1, 1, {0, 0, 5, 2}, blit_flag::kSourceColorKey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "to " << c.x << "," << c.y);
+    KitSurface& s = Numbered(6, 3);
+    const std::vector<uint16_t> before(s.Pixels().begin(), s.Pixels().end());
+    s.SetColorKey(0x00FFFFFF);  // white: no pixel here has it
+    ASSERT_EQ(s.Blit(c.x, c.y, &s, &c.rect, c.flags), kKitOk);
+    ExpectPixels(s, [&](int x, int y) {
+      const int sx = x - c.x + c.rect.left;
+      const int sy = y - c.y + c.rect.top;
+      const bool inside = x >= c.x && y >= c.y && sx < c.rect.right && sy < c.rect.bottom;
+      return before[(inside ? sy : y) * 6 + (inside ? sx : x)];
+    });
+  }
+}
+
+// --- copies with and without the mirror ---
+
+TEST_F(KitSurfaceTest, StretchBlitCopiesOrMirrorsAndClips) {
+  const KitSurface& source = Numbered(3, 2);
+  struct Case {
+    KitRect dest;
+    uint32_t flags;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0, 3, 2}, blit_flag::kNone},
+      {{0, 0, 3, 2}, blit_flag::kMirrorLeftRight},
+      {{-1, 0, 2, 2}, blit_flag::kMirrorLeftRight},  // cut on the left
+      {{2, 1, 5, 3}, blit_flag::kMirrorLeftRight},   // cut on the right and the bottom
+      {{-1, -1, 2, 1}, blit_flag::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "dest " << c.dest.left << "," << c.dest.top
+                                    << " flags " << c.flags);
+    KitSurface& dest = Plain(4, 2);
+    ASSERT_EQ(dest.StretchBlit(&c.dest, &source, nullptr, c.flags), kKitOk);
+    const bool mirror = c.flags & blit_flag::kMirrorLeftRight;
+    ExpectPixels(dest, [&](int x, int y) {
+      if (x < c.dest.left || x >= c.dest.right || y < c.dest.top || y >= c.dest.bottom) {
+        return kBackground;
+      }
+      const int i = x - c.dest.left;
+      return source.Row(y - c.dest.top)[mirror ? 2 - i : i];
+    });
+  }
+
+  // The whole destination by default, from a source rectangle.
+  KitSurface& whole = Plain(2, 1);
+  const KitRect part{1, 1, 3, 2};
+  ASSERT_EQ(whole.StretchBlit(nullptr, &source, &part, blit_flag::kMirrorLeftRight), kKitOk);
+  EXPECT_EQ(whole.Row(0)[0], source.Row(1)[2]);
+  EXPECT_EQ(whole.Row(0)[1], source.Row(1)[1]);
+}
+
+// --- masked blits ---
+
+TEST_F(KitSurfaceTest, MaskGreyLevelBlendsSourceOverDestination) {
+  const uint16_t src = Rgb565(248, 0, 200);
+  const uint16_t dst = Rgb565(0, 252, 40);
+  const KitSurface& source = Plain(3, 1, src);
+  const KitSurface& mask = Make(3, 1, [](int x, int) {
+    const uint16_t levels[] = {0x0000, 0xFFFF, Rgb565(128, 128, 128)};
+    return levels[x];
+  }, surface_option::kAlphaMask);
+  KitSurface& dest = Plain(3, 1, dst);
+  ASSERT_EQ(dest.BlitWithMask(0, 0, &source, nullptr, &mask, nullptr, blit_flag::kNone), kKitOk);
+
+  EXPECT_EQ(dest.Row(0)[0], dst);
+  EXPECT_EQ(dest.Row(0)[1], src);
+  const uint16_t mid = dest.Row(0)[2];
+  struct Field {
+    int shift, bits;
+  };
+  for (const Field f : {Field{11, 5}, Field{5, 6}, Field{0, 5}}) {
+    const int limit = (1 << f.bits) - 1;
+    const int s = (src >> f.shift) & limit;
+    const int d = (dst >> f.shift) & limit;
+    const int got = (mid >> f.shift) & limit;
+    const double exact = d + (s - d) * ((16 * 32 + 15) / 31) / 32.0;  // grey 16 of 31
+    EXPECT_GT(got, std::min(s, d)) << "field at " << f.shift;
+    EXPECT_LT(got, std::max(s, d)) << "field at " << f.shift;
+    EXPECT_LE(std::abs(got - exact), 1.0) << "field at " << f.shift;
+  }
+}
+
+TEST_F(KitSurfaceTest, MaskedBlitDrawsTheMaskRectangleClippedOnEveryEdge) {
+  const KitSurface& source = Numbered(3, 3);
+  // White but for one black pixel, so that a shift between mask and source shows.
+  const KitSurface& mask = Make(4, 4, [](int x, int y) {
+    return x == 2 && y == 1 ? uint16_t{0} : uint16_t{0xFFFF};
+  }, surface_option::kAlphaMask);
+  const KitRect maskRect{1, 1, 3, 3};  // 2 x 2: smaller than the source, so it sets the size
+  for (const Placement& p : kPlacements) {
+    SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
+    KitSurface& dest = Plain(5, 4);
+    const KitRect r = p.rect.value_or(KitRect{0, 0, 3, 3});
+    ASSERT_EQ(dest.BlitWithMask(p.x, p.y, &source, &r, &mask, &maskRect, blit_flag::kNone), kKitOk);
+    ExpectPixels(dest, [&](int x, int y) {
+      const int i = x - p.x;
+      const int j = y - p.y;
+      if (i < 0 || j < 0 || i >= 2 || j >= 2) return kBackground;
+      const bool drawn = mask.Row(maskRect.top + j)[maskRect.left + i] != 0;
+      return drawn ? source.Row(r.top + j)[r.left + i] : kBackground;
+    });
+  }
+}
+
+// --- refusals ---
+
+TEST_F(KitSurfaceTest, BlitsRefuseMissingPixelsAndBadRectangles) {
+  const KitSurface& source = Numbered(3, 3);
+  const KitSurface& mask = Plain(3, 3, 0xFFFF);
+  const KitSurface& noPixels = Empty();
+  const KitSurface& garbageLoaded = [&]() -> KitSurface& {
+    KitSurface& s = Empty();
+    s.CreateFromMemory(surface_option::kNone, Bytes{1, 2, 3});
+    return s;
+  }();
+  KitSurface& dest = Plain(4, 4);
+  KitSurface& destWithoutPixels = Empty();
+
+  const KitRect pastRight{1, 0, 4, 2};
+  const KitRect inverted{2, 0, 1, 2};
+  const KitRect negative{-1, 0, 1, 1};
+  const KitRect empty{1, 1, 1, 3};
+  const KitRect smallSource{0, 0, 2, 2};
+  const KitRect twoByOne{0, 0, 2, 1};
+
+  struct Case {
+    const char* name;
+    std::function<KitResult()> call;
+    KitResult expected;
+  };
+  const std::vector<Case> cases = {
+      {"blit of null", [&] { return dest.Blit(0, 0, nullptr, nullptr, 0); }, kKitErrInvalidParams},
+      {"blit from no pixels", [&] { return dest.Blit(0, 0, &noPixels, nullptr, 0); }, kKitErrNoPixels},
+      {"blit from a failed load", [&] { return dest.Blit(0, 0, &garbageLoaded, nullptr, 0); }, kKitErrNoPixels},
+      {"blit onto no pixels", [&] { return destWithoutPixels.Blit(0, 0, &source, nullptr, 0); }, kKitErrNoPixels},
+      {"rectangle past the source", [&] { return dest.Blit(0, 0, &source, &pastRight, 0); }, kKitErrInvalidParams},
+      {"inverted rectangle", [&] { return dest.Blit(0, 0, &source, &inverted, 0); }, kKitErrInvalidParams},
+      {"negative rectangle", [&] { return dest.Blit(0, 0, &source, &negative, 0); }, kKitErrInvalidParams},
+      {"empty rectangle draws nothing", [&] { return dest.Blit(0, 0, &source, &empty, 0); }, kKitOk},
+      {"stretch of another size", [&] { return dest.StretchBlit(&twoByOne, &source, &smallSource, 0); }, kKitErrInvalidParams},
+      {"stretch onto no pixels", [&] { return destWithoutPixels.StretchBlit(nullptr, &source, nullptr, 0); }, kKitErrNoPixels},
+      {"stretch from no pixels", [&] { return dest.StretchBlit(&twoByOne, &noPixels, nullptr, 0); }, kKitErrNoPixels},
+      {"mask rectangle larger than the source's",
+       [&] { return dest.BlitWithMask(0, 0, &source, &smallSource, &mask, nullptr, 0); }, kKitErrInvalidParams},
+      {"null mask", [&] { return dest.BlitWithMask(0, 0, &source, nullptr, nullptr, nullptr, 0); }, kKitErrInvalidParams},
+      {"mask without pixels", [&] { return dest.BlitWithMask(0, 0, &source, nullptr, &noPixels, nullptr, 0); }, kKitErrNoPixels},
+      {"masked blit from no pixels", [&] { return dest.BlitWithMask(0, 0, &noPixels, nullptr, &mask, nullptr, 0); }, kKitErrNoPixels},
+      {"masked blit onto no pixels",
+       [&] { return destWithoutPixels.BlitWithMask(0, 0, &source, nullptr, &mask, nullptr, 0); }, kKitErrNoPixels},
+      {"mask rectangle past the mask",
+       [&] { return dest.BlitWithMask(0, 0, &source, nullptr, &mask, &pastRight, 0); }, kKitErrInvalidParams},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.call(), c.expected);
+    ExpectPixels(dest, [](int, int) { return kBackground; });
+    EXPECT_FALSE(destWithoutPixels.HasPixels());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Small valid inputs from which the fuzz targets start. Each returns false
+// when a file cannot be written.
+#include <filesystem>
+
+namespace tools {
+
+// A few small packs (stored and compressed entries, odd names, an empty
+// folder, deep nesting) into the folder, which is created.
+bool WritePackSeeds(const std::filesystem::path& folder);
+
+// PNGs (RGBA, palette with tRNS, grey, 16-bit) into folder/png and BMPs (24,
+// 8 and 32 bits) into folder/bmp.
+bool WriteImageSeeds(const std::filesystem::path& folder);
+
+}  // namespace tools
