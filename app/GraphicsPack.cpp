@@ -1,0 +1,226 @@
+#include "app/GraphicsPack.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int32_t kFailed = 1;
+
+bool SameRect(const std::optional<KitRect>& held, const KitRect* asked) {
+  if (asked == nullptr) return !held.has_value();
+  return held.has_value() && *held == *asked;
+}
+
+uint32_t MaskOption(int32_t mask) {
+  return mask != 0 ? surface_option::kAlphaMask : surface_option::kNone;
+}
+
+uint32_t MirrorFlag(int32_t mirrored) {
+  return mirrored != 0 ? blit_flag::kMirrorLeftRight : blit_flag::kNone;
+}
+
+}  // namespace
+
+GraphicsPack::GraphicsPack() = default;
+
+GraphicsPack::~GraphicsPack() = default;
+
+int32_t GraphicsPack::Init(KitDevice* device) {
+  device_ = device;
+  Clear();
+  return 0;
+}
+
+int32_t GraphicsPack::OpenArchive(std::u16string_view name) { return archive_.Open(name); }
+
+int32_t GraphicsPack::Release() {
+  Clear();
+  archive_.Close();
+  return 0;
+}
+
+KitSurface* GraphicsPack::FindSurface(std::u16string_view name, int32_t mask, int32_t mirrored,
+                                      const KitRect* rect) const {
+  for (int32_t i = 0; i < count_; ++i) {
+    const CachedSurface& entry = entries_[i];
+    if (entry.name == name && entry.mask == mask && entry.mirrored == mirrored &&
+        SameRect(entry.rect, rect)) {
+      return entry.surface.get();
+    }
+  }
+  return nullptr;
+}
+
+GraphicsPack::Slot GraphicsPack::TakeEntry(KitSurface*& out, std::u16string_view name, int32_t mask,
+                                           int32_t mirrored, const KitRect* rect) {
+  if (KitSurface* found = FindSurface(name, mask, mirrored, rect); found != nullptr) {
+    out = found;
+    return Slot::kFound;
+  }
+  if (count_ >= kCapacity) {
+    out = &overflow_;
+    return Slot::kFull;
+  }
+  CachedSurface& entry = entries_[count_];
+  entry.surface = std::make_unique<KitSurface>(device_);
+  entry.name = name;
+  entry.mask = mask;
+  entry.mirrored = mirrored;
+  entry.rect = rect != nullptr ? std::optional<KitRect>(*rect) : std::nullopt;
+  out = entry.surface.get();
+  ++count_;
+  return Slot::kAdded;
+}
+
+int32_t GraphicsPack::LoadImage(KitSurface*& out, std::u16string_view path) {
+  if (path.empty()) return kFailed;
+  if (const Slot slot = TakeEntry(out, path, 0, 0, nullptr); slot != Slot::kAdded) {
+    return slot == Slot::kFound ? 0 : kFailed;
+  }
+  return out->CreateFromArchive(surface_option::kNone, archive_, path);
+}
+
+int32_t GraphicsPack::LoadImageMask(KitSurface*& out, std::u16string_view path) {
+  if (path.empty()) return kFailed;
+  if (const Slot slot = TakeEntry(out, path, 1, 0, nullptr); slot != Slot::kAdded) {
+    return slot == Slot::kFound ? 0 : kFailed;
+  }
+  return out->CreateFromArchive(surface_option::kAlphaMask, archive_, path);
+}
+
+int32_t GraphicsPack::LoadImageMirrored(KitSurface*& out, std::u16string_view path) {
+  return LoadThroughTemporary(out, path, 0, 1, nullptr);
+}
+
+int32_t GraphicsPack::LoadImageMaskMirrored(KitSurface*& out, std::u16string_view path) {
+  return LoadThroughTemporary(out, path, 1, 1, nullptr);
+}
+
+int32_t GraphicsPack::LoadImageMaskRect(KitSurface*& out, std::u16string_view path, KitRect rect) {
+  return LoadThroughTemporary(out, path, 1, 0, &rect);
+}
+
+int32_t GraphicsPack::LoadImageMaskRectMirrored(KitSurface*& out, std::u16string_view path,
+                                                KitRect rect) {
+  return LoadThroughTemporary(out, path, 1, 1, &rect);
+}
+
+int32_t GraphicsPack::LoadThroughTemporary(KitSurface*& out, std::u16string_view path, int32_t mask,
+                                           int32_t mirrored, const KitRect* rect) {
+  if (path.empty()) return kFailed;
+  if (const Slot slot = TakeEntry(out, path, mask, mirrored, rect); slot != Slot::kAdded) {
+    return slot == Slot::kFound ? 0 : kFailed;
+  }
+  // A rectangle's mask is read from the image's grey colour, a whole image's
+  // from its alpha channel.
+  const uint32_t loadOption = rect == nullptr ? MaskOption(mask) : surface_option::kNone;
+  return CopyFromPack(*out, path, loadOption, MaskOption(mask), rect, MirrorFlag(mirrored));
+}
+
+int32_t GraphicsPack::CopyFromPack(KitSurface& target, std::u16string_view path,
+                                   uint32_t loadOption, uint32_t createOption, const KitRect* rect,
+                                   uint32_t blitFlags) {
+  KitSurface temporary(device_);
+  if (temporary.CreateFromArchive(loadOption, archive_, path) != kKitOk) return kFailed;
+  const KitRect from =
+      rect != nullptr ? *rect : KitRect{0, 0, temporary.GetWidth(), temporary.GetHeight()};
+  target.Create(createOption, from.Width(), from.Height());
+  target.StretchBlit(nullptr, &temporary, &from, blitFlags);
+  return 0;
+}
+
+int32_t GraphicsPack::LoadImageFromMemory(KitSurface*& out, std::span<const uint8_t> bytes,
+                                          std::u16string_view name) {
+  return LoadFromMemory(out, bytes, name, 0);
+}
+
+int32_t GraphicsPack::LoadImageMaskFromMemory(KitSurface*& out, std::span<const uint8_t> bytes,
+                                              std::u16string_view name) {
+  return LoadFromMemory(out, bytes, name, 1);
+}
+
+int32_t GraphicsPack::LoadFromMemory(KitSurface*& out, std::span<const uint8_t> bytes,
+                                     std::u16string_view name, int32_t mask) {
+  if (bytes.empty() || name.empty()) return kFailed;
+  if (const Slot slot = TakeEntry(out, name, mask, 0, nullptr); slot != Slot::kAdded) {
+    return slot == Slot::kFound ? 0 : kFailed;
+  }
+  return out->CreateFromMemory(MaskOption(mask), bytes);
+}
+
+int32_t GraphicsPack::CropSurface(KitSurface*& out, const KitSurface* source,
+                                  std::u16string_view name, KitRect rect) {
+  return Crop(out, source, name, rect, 0, 0);
+}
+
+int32_t GraphicsPack::CropSurfaceMask(KitSurface*& out, const KitSurface* source,
+                                      std::u16string_view name, KitRect rect) {
+  return Crop(out, source, name, rect, 1, 0);
+}
+
+int32_t GraphicsPack::CropSurfaceMaskMirrored(KitSurface*& out, const KitSurface* source,
+                                              std::u16string_view name, KitRect rect) {
+  return Crop(out, source, name, rect, 1, 1);
+}
+
+int32_t GraphicsPack::Crop(KitSurface*& out, const KitSurface* source, std::u16string_view name,
+                           KitRect rect, int32_t mask, int32_t mirrored) {
+  if (source == nullptr || name.empty()) return kFailed;
+  if (const Slot slot = TakeEntry(out, name, mask, mirrored, &rect); slot != Slot::kAdded) {
+    return slot == Slot::kFound ? 0 : kFailed;
+  }
+  out->Create(MaskOption(mask), rect.Width(), rect.Height());
+  out->StretchBlit(nullptr, source, &rect, MirrorFlag(mirrored));
+  return 0;
+}
+
+int32_t GraphicsPack::LoadImagePair(std::span<KitSurface*, 2> pair, std::u16string_view path) {
+  if (const int32_t result = LoadImage(pair[0], path); result != 0) return result;
+  return LoadImageMask(pair[1], path);
+}
+
+int32_t GraphicsPack::LoadImagePairMirrored(std::span<KitSurface*, 2> pair,
+                                            std::u16string_view path) {
+  if (const int32_t result = LoadImageMirrored(pair[0], path); result != 0) return result;
+  return LoadImageMaskMirrored(pair[1], path);
+}
+
+int32_t GraphicsPack::TileSurface(KitSurface* destination, const KitSurface* source) {
+  if (destination == nullptr || source == nullptr) return kFailed;
+  const int32_t sw = source->GetWidth();
+  const int32_t sh = source->GetHeight();
+  if (sw <= 0 || sh <= 0) return kFailed;
+  const int32_t dw = destination->GetWidth();
+  const int32_t dh = destination->GetHeight();
+  for (int32_t i = 0; i <= dh / sh; ++i) {
+    const int32_t h = (i + 1) * sh > dh ? dh - i * sh : sh;
+    for (int32_t j = 0; j <= dw / sw; ++j) {
+      const int32_t w = (j + 1) * sw > dw ? dw - j * sw : sw;
+      const KitRect tile{0, 0, w, h};
+      destination->Blit(j * sw, i * sh, source, &tile, blit_flag::kNone);
+    }
+  }
+  return 0;
+}
+
+void GraphicsPack::Clear() {
+  for (CachedSurface& entry : entries_) entry = CachedSurface{};
+  count_ = 0;
+}
+
+void GraphicsPack::RemoveByName(std::u16string_view name) {
+  if (name.empty()) return;
+  int32_t i = 0;
+  // The last entry fills each hole and is tested again in its new slot.
+  while (i < count_) {
+    if (entries_[i].name != name) {
+      ++i;
+      continue;
+    }
+    --count_;
+    if (i != count_) {
+      entries_[i] = std::move(entries_[count_]);
+    }
+    entries_[count_] = CachedSurface{};
+  }
+}
