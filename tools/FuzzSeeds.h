@@ -13,4 +13,8 @@ bool WritePackSeeds(const std::filesystem::path& folder);
 // 8 and 32 bits) into folder/bmp.
 bool WriteImageSeeds(const std::filesystem::path& folder);
 
+// Settings files (the defaults, a short one, one with every list full and
+// values out of range) into the folder, which is created.
+bool WriteSettingsSeeds(const std::filesystem::path& folder);
+
 }  // namespace tools

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  if (!tools::WritePackSeeds(folder / "pack") || !tools::WriteImageSeeds(folder)) {
+  if (!tools::WritePackSeeds(folder / "pack") || !tools::WriteImageSeeds(folder) ||
+      !tools::WriteSettingsSeeds(folder / "settings")) {
     std::fprintf(stderr, "fuzz_seeds: cannot write the seeds into %s\n", argv[1]);
     return 1;
   }

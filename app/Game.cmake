@@ -1,0 +1,12 @@
+# Included after every subsystem's folder: the application object and the program.
+file(GLOB game_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/GameApplication*.cpp)
+if(game_sources)
+  add_library(game STATIC ${game_sources})
+  target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(game PUBLIC menu app kit platform)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/app/main.cpp)
+    add_executable(rodster ${PROJECT_SOURCE_DIR}/app/main.cpp)
+    target_link_libraries(rodster PRIVATE game)
+    set_target_properties(rodster PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RB_GAME_DIR})
+  endif()
+endif()
