@@ -85,12 +85,18 @@ class Canvas {
   void StrokeEllipse(float cx, float cy, float rx, float ry, float width, const Paint& paint);
   void Line(float x0, float y0, float x1, float y1, float width, const Paint& paint);
   void FillPolygon(std::vector<float> xy, const Paint& paint);
-  // A blurred, offset copy of the shape in the colour: a soft drop shadow.
-  void DropShadow(const Distance& distance, int dx, int dy, int blur, Color color);
+  // A blurred, offset copy of the shape (inside the bounds) in the colour: a
+  // soft drop shadow.
+  void DropShadow(const Distance& distance, float x0, float y0, float x1, float y1, int dx, int dy,
+                  int blur, Color color);
   void Composite(const Canvas& source, int x, int y, float opacity = 1.0f);
   // Deterministic noise on the colour channels, for felt, wood and large grades
   // (it also hides the banding of 16-bit colour).
   void AddGrain(float amount, uint32_t seed);
+
+  // One pixel of the colour over the canvas, times the coverage.
+  void Blend(int x, int y, Color color, float coverage = 1.0f);
+  void BlendRect(int x0, int y0, int x1, int y1, Color color);
 
   // Straight RGBA at a pixel, 0..1.
   Color At(int x, int y) const;
@@ -98,11 +104,13 @@ class Canvas {
   image_codec::RgbaImage ToImage() const;
 
  private:
+  // The shape rasterised only over its bounds (plus a margin for the edge).
+  void FillWithin(const Distance& distance, float x0, float y0, float x1, float y1,
+                  const Paint& paint);
+
   struct Premultiplied {
     float r = 0, g = 0, b = 0, a = 0;
   };
-  void BlendPixel(int x, int y, Color color, float coverage);
-
   int width_;
   int height_;
   std::vector<Premultiplied> pixels_;
