@@ -1,6 +1,7 @@
 #pragma once
 // The application framework: window, message loop, frame timer, display
 // orientation and the handlers an application overrides.
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,6 +66,8 @@ class KitApplication : private KitEventSink {
   static bool IsAlreadyRunning(std::u16string_view className, std::u16string_view title);
 
  private:
+  static constexpr int32_t kKeyCodeCount = 256;
+
   // KitEventSink
   void OnBackendKeyDown(int32_t virtualKey) override;
   void OnBackendKeyUp(int32_t virtualKey) override;
@@ -74,9 +77,13 @@ class KitApplication : private KitEventSink {
   void OnBackendActivate(bool active) override;
   void OnBackendQuit() override;
 
+  // OnDisplayCreated and OnSurfacesRestored; false when the run must end.
+  bool CreateDisplay();
+  void RunLoop();
   // One frame step; false when the loop must end.
   bool FrameStep();
   bool ApplyOrientation(int32_t code);
+  void TurnPoint(int32_t& x, int32_t& y) const;
 
   AppConfig config_;
   std::u16string className_;
@@ -92,7 +99,8 @@ class KitApplication : private KitEventSink {
   bool active_ = true;
   bool idleSinceLastFrame_ = false;
   bool previousFrameLate_ = false;
-  bool stylusHeld_ = false;
+  // Keys held down, to drop the auto-repeats.
+  std::bitset<kKeyCodeCount> keysDown_;
   std::u16string errorMessage_;
   std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;
 };

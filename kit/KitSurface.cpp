@@ -203,9 +203,8 @@ KitResult KitSurface::Blit(int32_t x, int32_t y, const KitSurface* source,
   for (int32_t row = 0; row < area.height; ++row) {
     const uint16_t* in = from.first + static_cast<std::ptrdiff_t>(row) * from.pitch;
     uint16_t* out = to + static_cast<std::ptrdiff_t>(row) * width_;
-    for (int32_t i = 0; i < area.width; ++i) {
-      if (in[i] != key) out[i] = in[i];
-    }
+    // A select rather than a branch, so the loop vectorises.
+    for (int32_t i = 0; i < area.width; ++i) out[i] = in[i] == key ? out[i] : in[i];
   }
   return kKitOk;
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The desktop backend: a resizable SDL window showing the 640 x 480 screen
+// scaled with its aspect kept, the keyboard mapped to the handheld's keys and
+// the left mouse button as the stylus.
+#include <cstdint>
+#include <vector>
+
+#include "kit/KitBackend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+
+class SdlBackend final : public KitBackend {
+ public:
+  SdlBackend() = default;
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  KitResult Open(const AppConfig& config) override;
+  void Close() override;
+  void PumpEvents(KitEventSink& sink) override;
+  void WaitForEvents(uint32_t milliseconds) override;
+  void Present(const KitSurface& backBuffer, int32_t orientation) override;
+  void BringToFront() override;
+  void SetCursor(KitCursor cursor) override;
+  void ShowErrorBox(std::u16string_view text) override;
+
+  // For tests: draws the last presented frame again and reads it back
+  // (0xAARRGGBB, rows top to bottom, the size of the window's output). In a
+  // window of the screen's aspect the picture fills the whole of it.
+  bool ReadWindowPixels(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
+  // For tests: the SDL id of the window, for events addressed to it.
+  uint32_t WindowId() const;
+
+ private:
+  void Draw();
+  SDL_Cursor* SystemCursor(KitCursor cursor);
+
+  bool videoStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_ = nullptr;
+  SDL_Cursor* arrowCursor_ = nullptr;
+  SDL_Cursor* waitCursor_ = nullptr;
+  int32_t lastOrientation_ = 0;
+  bool stylusHeld_ = false;
+};
