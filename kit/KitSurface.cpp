@@ -264,12 +264,9 @@ KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* sourc
     const uint16_t* grey = mask->Row(weights.top + area.cutTop + row) + weights.left + area.cutLeft;
     uint16_t* out = Row(area.y + row) + area.x;
     for (int32_t i = 0; i < area.width; ++i) {
+      // No shortcuts for 0 and 32: the blend gives both exactly, and a
+      // branch per pixel costs more than it saves on masks with soft edges.
       const uint32_t weight = kMaskWeights[grey[i] >> 11];
-      if (weight == 0) continue;
-      if (weight == 32) {
-        out[i] = in[i];
-        continue;
-      }
       const uint32_t s = (in[i] | (static_cast<uint32_t>(in[i]) << 16)) & kSpreadMask;
       const uint32_t d = (out[i] | (static_cast<uint32_t>(out[i]) << 16)) & kSpreadMask;
       const uint32_t blended = (d + (((s - d) * weight) >> 5)) & kSpreadMask;
