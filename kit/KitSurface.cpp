@@ -60,12 +60,9 @@ std::vector<uint16_t> DetachBlock(PixelBlock block, int32_t width, int32_t heigh
   return copy;
 }
 
-// 32 grey steps of a mask's red field, with 31 mapped to the full weight 32.
-constexpr std::array<uint32_t, 32> kMaskWeights = [] {
-  std::array<uint32_t, 32> weights{};
-  for (uint32_t a = 0; a < 32; ++a) weights[a] = (a * 32 + 15) / 31;
-  return weights;
-}();
+// 32 grey steps of a mask's red field a (0..31) become the weights a + (a >> 4),
+// which is (a * 32 + 15) / 31: 0 keeps the destination and 31 gives full weight 32.
+// Arithmetic rather than a table, so the loop vectorises.
 
 // RGB565 spread as 0000 0GGG GGG0 0000 RRRR R000 0001 1111 so that one
 // multiplication blends all three fields.
@@ -260,13 +257,14 @@ KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* sourc
     return kKitOk;
   }
   for (int32_t row = 0; row < area.height; ++row) {
-    const uint16_t* in = source->Row(from.top + area.cutTop + row) + from.left + area.cutLeft;
-    const uint16_t* grey = mask->Row(weights.top + area.cutTop + row) + weights.left + area.cutLeft;
-    uint16_t* out = Row(area.y + row) + area.x;
+    const uint16_t* __restrict in = source->Row(from.top + area.cutTop + row) + from.left + area.cutLeft;
+    const uint16_t* __restrict grey = mask->Row(weights.top + area.cutTop + row) + weights.left + area.cutLeft;
+    uint16_t* __restrict out = Row(area.y + row) + area.x;
     for (int32_t i = 0; i < area.width; ++i) {
       // No shortcuts for 0 and 32: the blend gives both exactly, and a
       // branch per pixel costs more than it saves on masks with soft edges.
-      const uint32_t weight = kMaskWeights[grey[i] >> 11];
+      const uint32_t level = grey[i] >> 11;
+      const uint32_t weight = level + (level >> 4);
       const uint32_t s = (in[i] | (static_cast<uint32_t>(in[i]) << 16)) & kSpreadMask;
       const uint32_t d = (out[i] | (static_cast<uint32_t>(out[i]) << 16)) & kSpreadMask;
       const uint32_t blended = (d + (((s - d) * weight) >> 5)) & kSpreadMask;
