@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -201,8 +202,8 @@ TEST_F(SettingsTest, AnInterruptedSaveLeavesTheOldFileWhole) {
     const Bytes replacement(kImageSize, 0x55);
     ASSERT_TRUE(file.WriteSideFile(replacement));
     // The crash comes here, before the side file takes the file's place.
-    Bytes side = replacement;
-    side.resize(side.size() + 10, 0xAB);
+    Bytes side(kImageSize + 10, 0xAB);
+    std::fill_n(side.begin(), kImageSize, 0x55);
     EXPECT_EQ(ReadFile("rodster.cfg.new"), side);
   }
   EXPECT_EQ(ReadFile(), old);
