@@ -1,0 +1,158 @@
+#include "app/GameApplication.h"
+
+#include "app/GraphicsPack.h"
+#include "app/Settings.h"
+#include "menu/MenuSystem.h"
+
+GameApplication::GameApplication(const AppConfig& config, std::unique_ptr<KitBackend> backend)
+    : KitApplication(config, std::move(backend)) {}
+
+GameApplication::~GameApplication() = default;
+
+int32_t GameApplication::OnInit() {
+  SetCursor(KitCursor::kWait);
+
+  graphicsPack_ = std::make_unique<GraphicsPack>();
+  graphicsPack_->Init(&Device());
+  if (graphicsPack_->OpenArchive(u"gfx.dat") != 0) {
+    startupFailed_ = true;
+    Quit();
+    return 1;
+  }
+
+  // The MatchScene is made here, then the embedded ComputerPlayer reset.
+
+  menu_ = std::make_unique<MenuSystem>();
+  menu_->Init(this, &Device(), graphicsPack_.get());
+
+  // The SoundEngine is made here, its output opened (start-up fails without
+  // it) and its master volume set.
+
+  settings_ = std::make_unique<Settings>();
+  settings_->SetDefaults();
+  // A program path without a folder leaves existed at 0: a first run.
+  int32_t existed = 0;
+  settings_->Open(existed);
+  settings_->Load();
+  settings_->SanitizeOptions();
+  menu_->OpenFirstScreen(existed != 0 ? 0 : 1);
+
+  background_ = std::make_unique<KitSurface>(&Device());
+  loadingPicture_ = std::make_unique<KitSurface>(&Device());
+
+  // The six effect sounds are loaded from "sfx.dat" here.
+
+  ApplyStoredOptions();
+
+  // The two TeamFile readers are initialised here.
+
+  firstTeamPath_ = {};
+  secondTeamPath_ = {};
+  match_.readyCountdown = 0;
+  match_.readyFinished = 0;
+  matchRequest_ = {};
+  orientationRequest_ = {};
+  musicVoice_ = 0;
+  return 0;
+}
+
+void GameApplication::ApplyStoredOptions() {
+  const int32_t difficulty = settings_->GetDifficulty();
+  menu_->SetDifficulty(difficulty);
+  match_.difficultyLevel = difficulty + 1;
+  // The ComputerPlayer takes the difficulty level here.
+
+  const int32_t rotation = settings_->GetRotationSpeed();
+  menu_->SetRotateStep(rotation);
+  rotationDivisor_ = 48 - 3 * rotation;
+
+  const int32_t movement = settings_->GetMovementSpeed();
+  menu_->SetMoveSensitivity(movement);
+  movementDivisor_ = 16 - movement;
+
+  const int32_t invert = settings_->GetInvertRotation();
+  menu_->SetRotationInverted(invert);
+  invertRotation_ = invert != 0 ? 1 : 0;
+
+  loading_ = 1;
+  loadingFrames_ = 0;
+  match_.championshipMatch = 0;
+
+  // Start-up always asks for an orientation; the first frame step applies it.
+  const int32_t orientationOption = settings_->GetScreenOrientation();
+  orientationCode_ = orientationOption != 0 ? orientation::kUpright : orientation::kTurned180;
+  ChangeOrientation(orientationCode_);
+  menu_->SetOrientation(orientationOption);
+
+  match_.paused = 0;
+
+  controlKeys_ = ControlKeys{settings_->GetKeyUp(),         settings_->GetKeyDown(),
+                             settings_->GetKeyRotateLeft(), settings_->GetKeyRotateRight(),
+                             settings_->GetKeyShoot(),      settings_->GetKeyPause()};
+  menu_->SetControlKeys(controlKeys_.up, controlKeys_.down, controlKeys_.left, controlKeys_.right,
+                        controlKeys_.shoot, controlKeys_.pause);
+
+  const int32_t length = settings_->GetMatchLength();
+  match_.lengthOption = length;
+  menu_->SetMatchTime(length);
+  SetMatchLengths(length);
+
+  // The live music volume is set when the music starts.
+  menu_->SetMusicVolume(settings_->GetMusicVolume());
+
+  // The options were sanitized, so the step is in the table.
+  const int32_t effects = settings_->GetEffectsVolume();
+  menu_->SetSoundVolume(effects);
+  effectsVolume_ = kStepVolumes[static_cast<std::size_t>(effects)];
+  // The six effect clips take effectsVolume_ here.
+
+  std::array<char, kAccountTextLength> account{};
+  settings_->GetAccountName(account);
+  menu_->LoadAccountName(account);
+  settings_->GetAccountEmail(account);
+  menu_->LoadAccountEmail(account);
+}
+
+void GameApplication::SetMatchLengths(int32_t option) {
+  struct Lengths {
+    int32_t matchMinutes, matchSeconds, halfMinutes, halfSeconds;
+  };
+  static constexpr std::array<Lengths, 3> kLengths{{{5, 0, 2, 30}, {10, 0, 5, 0}, {20, 0, 10, 0}}};
+  if (option < 0 || option >= static_cast<int32_t>(kLengths.size())) return;
+  const Lengths& lengths = kLengths[static_cast<std::size_t>(option)];
+  match_.matchMinutes = lengths.matchMinutes;
+  match_.matchSeconds = lengths.matchSeconds;
+  match_.halfMinutes = lengths.halfMinutes;
+  match_.halfSeconds = lengths.halfSeconds;
+}
+
+int32_t GameApplication::OnExit() {
+  // Worker threads end first, before anything they read is released: the
+  // mixer thread through the SoundEngine, the online worker through the menu's
+  // job cancel.
+
+  // The two TeamFile readers release their images here.
+
+  if (settings_) {
+    settings_->Save();
+    settings_->Close();
+    settings_.reset();
+  }
+  background_.reset();
+  loadingPicture_.reset();
+
+  // The SoundEngine unloads its clips, closes its output and is deleted here.
+
+  if (menu_) {
+    menu_->ReleaseMenu();
+    menu_.reset();
+  }
+
+  // The MatchScene is deleted here.
+
+  if (graphicsPack_) {
+    graphicsPack_->Release();
+    graphicsPack_.reset();
+  }
+  return 0;
+}

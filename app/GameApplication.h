@@ -1,0 +1,158 @@
+#pragma once
+// The game's application object: it makes, owns and releases the objects of
+// every subsystem, runs the per-frame state machine (loading, menus, paused
+// and running match) and holds the live option values and the requests that
+// the menus defer to later frames.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "app/SettingsLayout.h"
+#include "kit/AppConfig.h"
+#include "kit/KitApplication.h"
+#include "kit/KitBackend.h"
+#include "kit/KitSurface.h"
+
+class GraphicsPack;
+class MenuSystem;
+class Settings;
+
+// Two figures of one rod, kept a fixed distance apart inside 0..340.
+struct RodPair {
+  int32_t first = 0;
+  int32_t second = 0;
+  friend constexpr bool operator==(const RodPair&, const RodPair&) = default;
+};
+
+// The figures of a rod around rodSet at rodSet - halfSpacing and rodSet +
+// halfSpacing, the pair shifted back inside 0..340 with its spacing kept.
+RodPair RodPairAround(int32_t rodSet, int32_t halfSpacing);
+
+class GameApplication : public KitApplication {
+ public:
+  // backend: null for the desktop window.
+  explicit GameApplication(const AppConfig& config, std::unique_ptr<KitBackend> backend = nullptr);
+  ~GameApplication() override;
+
+  int32_t OnInit() override;
+  int32_t OnExit() override;
+  int32_t OnDisplayCreated() override { return 0; }
+  int32_t OnSurfacesRestored() override;
+  int32_t OnFrame(KitSurface& backBuffer, FrameFlags flags) override;
+
+  // Reloads every picture after the cache was emptied: 1 on success, 0 on failure.
+  int32_t LoadMatchGraphics();
+  // Display turns: option 0 turns the screen for the left hand (code 2), any
+  // other for the right (code 4). The request is served after two frames of
+  // the rotating notice; the setter stores and applies at once.
+  void RequestScreenOrientation(int32_t option);
+  void SetScreenOrientation(int32_t option);
+
+  // Services for the menus.
+  void SetMusicVolume(int32_t step);
+  void StartMusic();
+  void StopMusic();
+  // humanSide 0: the human team plays on the left. The match starts after two
+  // frames of the pre-match screen.
+  void RequestMatchStart(int32_t humanSide, int32_t championship);
+  void StartMatch(int32_t humanSide, int32_t championship);
+
+  // True when OnInit refused to start (graphics pack missing or invalid).
+  bool StartupFailed() const { return startupFailed_; }
+  const MenuSystem* Menu() const { return menu_.get(); }
+
+ private:
+  static constexpr int32_t kWaitFrames = 2;
+  // Live volume of each option step, for music and effects alike.
+  static constexpr std::array<int32_t, 6> kStepVolumes{0, 11, 23, 35, 48, 64};
+
+  // One side's rods and figures at the end of the previous frame.
+  struct SideSnapshot {
+    std::array<int32_t, 3> rodPose{};
+    // goalie, rod 2 upper and lower, rod 3 upper and lower
+    std::array<int32_t, 5> figureY{};
+  };
+
+  // The running match, as far as the frame loop and start-up set it.
+  struct MatchState {
+    int32_t humanRodSet = 0;
+    int32_t computerRodSet = 0;
+    int32_t leftRodSet = 0;
+    int32_t rightRodSet = 0;
+    SideSnapshot lastLeft;
+    int32_t ballX = 0;  // 1/100 pixel
+    int32_t ballY = 0;
+    int32_t humanScore = 0;
+    int32_t computerScore = 0;
+    int32_t matchMinutes = 0;
+    int32_t matchSeconds = 0;
+    int32_t halfMinutes = 0;
+    int32_t halfSeconds = 0;
+    int32_t difficultyLevel = 0;  // 1..3
+    int32_t lengthOption = 0;     // 0..2
+    int32_t humanPlaysLeft = 0;
+    int32_t paused = 0;
+    uint64_t matchRequestStamp = 0;  // system time, FILETIME milliseconds
+    int32_t championshipMatch = 0;
+    int32_t readyCountdown = 0;
+    int32_t readyFinished = 0;
+  };
+
+  struct MatchRequest {
+    bool pending = false;
+    int32_t humanSide = 0;
+    int32_t championship = 0;
+    int32_t frames = 0;
+  };
+
+  struct OrientationRequest {
+    bool pending = false;
+    int32_t frames = 0;
+    int32_t option = 0;
+  };
+
+  void ApplyStoredOptions();
+  // Match and half lengths of a length option; other values change nothing.
+  void SetMatchLengths(int32_t option);
+  void ServeRequests(KitSurface& backBuffer);
+  // The left team's three drawn figures: the goalie, the first of rod 2, the
+  // first of rod 3.
+  void DrawMatchFrame(KitSurface& backBuffer, int32_t goalieY, int32_t defenceY, int32_t attackY);
+
+  std::unique_ptr<GraphicsPack> graphicsPack_;
+  // matchScene_: the MatchScene goes here.
+  // computerPlayer_: the embedded ComputerPlayer goes here.
+  std::unique_ptr<MenuSystem> menu_;
+  // soundEngine_: the SoundEngine goes here.
+  std::unique_ptr<KitSurface> background_;
+  std::unique_ptr<KitSurface> loadingPicture_;
+  std::unique_ptr<Settings> settings_;
+  MatchState match_;
+  // firstTeamFile_, secondTeamFile_: the two TeamFile readers go here.
+  // Chosen by the menus, whose lists own the texts; empty: none.
+  std::u16string_view firstTeamPath_;
+  std::u16string_view secondTeamPath_;
+  ControlKeys controlKeys_;
+  int32_t rotationDivisor_ = 0;
+  int32_t movementDivisor_ = 0;
+  int32_t invertRotation_ = 0;
+  int32_t orientationCode_ = 0;  // last requested: 0 none yet, 2 or 4
+  int32_t musicVolume_ = 0;
+  int32_t effectsVolume_ = 0;
+  int32_t loading_ = 0;
+  int32_t loadingFrames_ = 0;
+  MatchRequest matchRequest_;
+  OrientationRequest orientationRequest_;
+  int32_t musicVoice_ = -1;
+
+  bool startupFailed_ = false;
+};
+
+// The kit configuration of the game's window.
+AppConfig GameConfig();
+
+// The program entry's work: one copy at a time, the program memory, then the
+// game's run. 0 after a normal run or a second start, E_FAIL when the memory
+// is refused, 1 when start-up failed.
+int32_t RunProgram(const AppConfig& config, std::unique_ptr<KitBackend> backend = nullptr);

@@ -1,0 +1,3 @@
+#include "app/GameApplication.h"
+
+int main() { return RunProgram(GameConfig()); }
