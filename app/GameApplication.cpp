@@ -3,9 +3,24 @@
 #include "app/GraphicsPack.h"
 #include "app/Settings.h"
 #include "menu/MenuSystem.h"
+#include "sound/SoundEngine.h"
 
-GameApplication::GameApplication(const AppConfig& config, std::unique_ptr<KitBackend> backend)
-    : KitApplication(config, std::move(backend)) {}
+namespace {
+
+// The effects in "sfx.dat": byte offset and sound id.
+struct EffectClip {
+  uint32_t offset;
+  int id;
+};
+constexpr std::array<EffectClip, 6> kEffectClips{
+    {{288, 1}, {13694, 2}, {57820, 3}, {58938, 4}, {61080, 5}, {62710, 6}}};
+constexpr int kMasterVolume = 64;
+
+}  // namespace
+
+GameApplication::GameApplication(const AppConfig& config, std::unique_ptr<KitBackend> backend,
+                                 std::unique_ptr<platform::AudioOutput> audio)
+    : KitApplication(config, std::move(backend)), audioOutput_(std::move(audio)) {}
 
 GameApplication::~GameApplication() = default;
 
@@ -25,8 +40,13 @@ int32_t GameApplication::OnInit() {
   menu_ = std::make_unique<MenuSystem>();
   menu_->Init(this, &Device(), graphicsPack_.get());
 
-  // The SoundEngine is made here, its output opened (start-up fails without
-  // it) and its master volume set.
+  soundEngine_ = std::make_unique<sound::SoundEngine>(
+      audioOutput_ ? std::move(audioOutput_) : platform::MakeSdlAudioOutput());
+  if (!soundEngine_->Open(1, 1)) {
+    startupFailed_ = true;
+    return -1;
+  }
+  soundEngine_->SetMasterVolume(kMasterVolume);
 
   settings_ = std::make_unique<Settings>();
   settings_->SetDefaults();
@@ -40,7 +60,9 @@ int32_t GameApplication::OnInit() {
   background_ = std::make_unique<KitSurface>(&Device());
   loadingPicture_ = std::make_unique<KitSurface>(&Device());
 
-  // The six effect sounds are loaded from "sfx.dat" here.
+  for (const EffectClip& effect : kEffectClips) {
+    soundEngine_->LoadClip(u"sfx.dat", effect.offset, effect.id, true);
+  }
 
   ApplyStoredOptions();
 
@@ -104,7 +126,9 @@ void GameApplication::ApplyStoredOptions() {
   const int32_t effects = settings_->GetEffectsVolume();
   menu_->SetSoundVolume(effects);
   effectsVolume_ = kStepVolumes[static_cast<std::size_t>(effects)];
-  // The six effect clips take effectsVolume_ here.
+  for (const EffectClip& effect : kEffectClips) {
+    soundEngine_->SetClipVolume(effect.id, static_cast<uint32_t>(effectsVolume_));
+  }
 
   std::array<char, kAccountTextLength> account{};
   settings_->GetAccountName(account);
@@ -127,9 +151,10 @@ void GameApplication::SetMatchLengths(int32_t option) {
 }
 
 int32_t GameApplication::OnExit() {
-  // Worker threads end first, before anything they read is released: the
-  // mixer thread through the SoundEngine, the online worker through the menu's
-  // job cancel.
+  // Worker threads end before anything they read is released. The mixer
+  // thread reads only the engine's own clips, so the engine's place below is
+  // soon enough; the online worker, which reads the settings, is ended here
+  // through the menu's job cancel once it exists.
 
   // The two TeamFile readers release their images here.
 
@@ -141,7 +166,11 @@ int32_t GameApplication::OnExit() {
   background_.reset();
   loadingPicture_.reset();
 
-  // The SoundEngine unloads its clips, closes its output and is deleted here.
+  if (soundEngine_) {
+    soundEngine_->UnloadAllClips();
+    soundEngine_->Close();
+    soundEngine_.reset();
+  }
 
   if (menu_) {
     menu_->ReleaseMenu();

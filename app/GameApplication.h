@@ -13,10 +13,14 @@
 #include "kit/KitApplication.h"
 #include "kit/KitBackend.h"
 #include "kit/KitSurface.h"
+#include "platform/AudioOutput.h"
 
 class GraphicsPack;
 class MenuSystem;
 class Settings;
+namespace sound {
+class SoundEngine;
+}
 
 // Two figures of one rod, kept a fixed distance apart inside 0..340.
 struct RodPair {
@@ -31,8 +35,10 @@ RodPair RodPairAround(int32_t rodSet, int32_t halfSpacing);
 
 class GameApplication : public KitApplication {
  public:
-  // backend: null for the desktop window.
-  explicit GameApplication(const AppConfig& config, std::unique_ptr<KitBackend> backend = nullptr);
+  // backend: null for the desktop window; audio: null for the desktop's
+  // audio device (tests and the headless game pass the null output).
+  explicit GameApplication(const AppConfig& config, std::unique_ptr<KitBackend> backend = nullptr,
+                           std::unique_ptr<platform::AudioOutput> audio = nullptr);
   ~GameApplication() override;
 
   int32_t OnInit() override;
@@ -51,16 +57,21 @@ class GameApplication : public KitApplication {
 
   // Services for the menus.
   void SetMusicVolume(int32_t step);
+  void SetEffectsVolume(int32_t step);
   void StartMusic();
   void StopMusic();
+  void PlayClickSound();
+  void PlayStepSound();
   // humanSide 0: the human team plays on the left. The match starts after two
   // frames of the pre-match screen.
   void RequestMatchStart(int32_t humanSide, int32_t championship);
   void StartMatch(int32_t humanSide, int32_t championship);
 
-  // True when OnInit refused to start (graphics pack missing or invalid).
+  // True when OnInit refused to start (graphics pack missing or invalid, or
+  // the audio output did not open).
   bool StartupFailed() const { return startupFailed_; }
   const MenuSystem* Menu() const { return menu_.get(); }
+  const sound::SoundEngine* Sound() const { return soundEngine_.get(); }
 
  private:
   static constexpr int32_t kWaitFrames = 2;
@@ -124,7 +135,7 @@ class GameApplication : public KitApplication {
   // matchScene_: the MatchScene goes here.
   // computerPlayer_: the embedded ComputerPlayer goes here.
   std::unique_ptr<MenuSystem> menu_;
-  // soundEngine_: the SoundEngine goes here.
+  std::unique_ptr<sound::SoundEngine> soundEngine_;
   std::unique_ptr<KitSurface> background_;
   std::unique_ptr<KitSurface> loadingPicture_;
   std::unique_ptr<Settings> settings_;
@@ -146,6 +157,8 @@ class GameApplication : public KitApplication {
   OrientationRequest orientationRequest_;
   int32_t musicVoice_ = -1;
 
+  // Handed to the SoundEngine when OnInit makes it.
+  std::unique_ptr<platform::AudioOutput> audioOutput_;
   bool startupFailed_ = false;
 };
 
@@ -155,4 +168,5 @@ AppConfig GameConfig();
 // The program entry's work: one copy at a time, the program memory, then the
 // game's run. 0 after a normal run or a second start, E_FAIL when the memory
 // is refused, 1 when start-up failed.
-int32_t RunProgram(const AppConfig& config, std::unique_ptr<KitBackend> backend = nullptr);
+int32_t RunProgram(const AppConfig& config, std::unique_ptr<KitBackend> backend = nullptr,
+                   std::unique_ptr<platform::AudioOutput> audio = nullptr);

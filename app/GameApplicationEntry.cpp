@@ -16,7 +16,8 @@ AppConfig GameConfig() {
   return config;
 }
 
-int32_t RunProgram(const AppConfig& config, std::unique_ptr<KitBackend> backend) {
+int32_t RunProgram(const AppConfig& config, std::unique_ptr<KitBackend> backend,
+                   std::unique_ptr<platform::AudioOutput> audio) {
   const std::u16string className = config.windowTitle + u" WndCls";
   // A second copy skips the memory request; the kit's Run then brings the
   // first one to the front and returns at once.
@@ -24,7 +25,7 @@ int32_t RunProgram(const AppConfig& config, std::unique_ptr<KitBackend> backend)
       !platform::RequestProgramMemory(kProgramMemoryBytes)) {
     return kEFail;
   }
-  auto application = std::make_unique<GameApplication>(config, std::move(backend));
+  auto application = std::make_unique<GameApplication>(config, std::move(backend), std::move(audio));
   const int32_t result = application->Run();
   const bool failed = application->StartupFailed();
   application.reset();

@@ -17,4 +17,8 @@ bool WriteImageSeeds(const std::filesystem::path& folder);
 // values out of range) into the folder, which is created.
 bool WriteSettingsSeeds(const std::filesystem::path& folder);
 
+// RIFF/WAVE files (an effect, small blocks with a partial one, a long format
+// with another chunk, the file's own pairs, PCM) into folder/wave.
+bool WriteSoundSeeds(const std::filesystem::path& folder);
+
 }  // namespace tools

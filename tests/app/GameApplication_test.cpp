@@ -15,11 +15,15 @@
 #include "kit/ImageCodec.h"
 #include "kit/headless/HeadlessBackend.h"
 #include "menu/MenuSystem.h"
+#include "platform/CaptureAudioOutput.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
+#include "sound/SoundEngine.h"
+#include "sound/SoundMixer.h"
 #include "tools/PackWriter.h"
+#include "tools/SoundData.h"
 
 namespace {
 
@@ -85,6 +89,17 @@ class GameFolder {
   }
   void WriteGarbagePack() const { std::ofstream(path_ / "gfx.dat") << "not a pack"; }
 
+  // The default "sfx.dat" and "music.dat", made once per test program.
+  void WriteSounds() const {
+    static const std::vector<uint8_t> sfx = tools::BuildSfxFile();
+    static const std::vector<uint8_t> music = tools::BuildMusicFile();
+    const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+      std::ofstream(path_ / name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("sfx.dat", sfx);
+    write("music.dat", music);
+  }
   std::filesystem::path SettingsFile() const { return path_ / "rodster.cfg"; }
   std::vector<char> SettingsBytes() const {
     std::ifstream in(SettingsFile(), std::ios::binary);
@@ -153,12 +168,15 @@ class GameApplicationTest : public ::testing::Test {
     return config;
   }
 
-  ProbedGame& MakeGame(int32_t frameLimit) {
+  ProbedGame& MakeGame(int32_t frameLimit,
+                       platform::CaptureAudioOutput::Options audio = {}) {
     auto backend = std::make_unique<HeadlessBackend>();
     backend_ = backend.get();
     backend_->SetFrameLimit(frameLimit);
     backend_->KeepAllFrames();
-    game_ = std::make_unique<ProbedGame>(Config(), std::move(backend));
+    auto output = std::make_unique<platform::CaptureAudioOutput>(audio);
+    audio_ = output.get();
+    game_ = std::make_unique<ProbedGame>(Config(), std::move(backend), std::move(output));
     return *game_;
   }
   HeadlessBackend& backend() { return *backend_; }
@@ -170,6 +188,7 @@ class GameApplicationTest : public ::testing::Test {
   GameFolder folder_;
   std::unique_ptr<ProbedGame> game_;
   HeadlessBackend* backend_ = nullptr;
+  platform::CaptureAudioOutput* audio_ = nullptr;
 };
 
 TEST_F(GameApplicationTest, LoadingFramesShowThePictureThenLoadThenTheMenusDraw) {
@@ -349,7 +368,7 @@ TEST_F(GameApplicationTest, ProgramExitCodes) {
     platform::SetProgramMemoryRefused(c.memoryRefused);
     auto backend = std::make_unique<HeadlessBackend>();
     backend->SetFrameLimit(3);
-    EXPECT_EQ(RunProgram(Config(), std::move(backend)), c.exitCode);
+    EXPECT_EQ(RunProgram(Config(), std::move(backend), platform::MakeNullAudioOutput()), c.exitCode);
     EXPECT_EQ(std::filesystem::exists(folder.SettingsFile()), c.settingsWritten);
   }
 }
@@ -365,7 +384,7 @@ TEST_F(GameApplicationTest, SecondStartEndsWithZeroWithoutTouchingTheSettings) {
     const auto stamp = std::filesystem::last_write_time(folder_.SettingsFile());
     auto second = std::make_unique<HeadlessBackend>();
     second->SetFrameLimit(3);
-    secondResult = RunProgram(Config(), std::move(second));
+    secondResult = RunProgram(Config(), std::move(second), platform::MakeNullAudioOutput());
     settingsUnchanged = folder_.SettingsBytes() == before &&
                         std::filesystem::last_write_time(folder_.SettingsFile()) == stamp;
   };
@@ -375,6 +394,44 @@ TEST_F(GameApplicationTest, SecondStartEndsWithZeroWithoutTouchingTheSettings) {
   EXPECT_EQ(secondResult, 0);
   EXPECT_TRUE(settingsUnchanged);
   EXPECT_GE(backend().BringToFrontCount(), 1);
+}
+
+// The clip volume of a loaded id, or -1.
+int32_t ClipVolume(const sound::SoundEngine& engine, int id) {
+  const int slot = engine.FindClipSlot(id);
+  const sound::SoundClip* clip = slot < 0 ? nullptr : engine.Mixer().Slot(slot);
+  return clip == nullptr ? -1 : clip->Volume();
+}
+
+TEST_F(GameApplicationTest, StartUpLoadsTheEffectsAtTheStoredVolumeAndTheMusicStartsWhenLoadingEnds) {
+  folder_.WritePack();
+  folder_.WriteSounds();
+  GameFolder::StoreSettings([](Settings& settings) { settings.SetEffectsVolume(2); });
+  ProbedGame& game = MakeGame(3);
+  std::vector<int> musicSlotBeforeFrame;
+  game.beforeFrame = [&](int32_t frame) {
+    const sound::SoundEngine& engine = *game.Sound();
+    if (frame == 0) {
+      for (int id = 1; id <= 6; ++id) EXPECT_EQ(ClipVolume(engine, id), 23) << "effect " << id;
+    }
+    musicSlotBeforeFrame.push_back(engine.FindClipSlot(8));
+  };
+  EXPECT_EQ(game.Run(), 0);
+  // Loaded on the second loading frame, so only the third frame finds it.
+  ASSERT_EQ(musicSlotBeforeFrame.size(), 3u);
+  EXPECT_EQ(musicSlotBeforeFrame[0], -1);
+  EXPECT_EQ(musicSlotBeforeFrame[1], -1);
+  EXPECT_GE(musicSlotBeforeFrame[2], 0);
+  EXPECT_GT(audio_->CapturedSize(), 0u);
+}
+
+TEST_F(GameApplicationTest, AudioOutputThatDoesNotOpenFailsStartUp) {
+  folder_.WritePack();
+  ProbedGame& game = MakeGame(3, {.devices = 0});
+  EXPECT_EQ(game.Run(), 0);
+  EXPECT_TRUE(game.StartupFailed());
+  EXPECT_EQ(game.frames, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder_.SettingsFile()));
 }
 
 TEST(RodPairTest, PairsKeepTheirSpacingInsideTheRodRange) {
