@@ -21,4 +21,9 @@ bool WriteSettingsSeeds(const std::filesystem::path& folder);
 // with another chunk, the file's own pairs, PCM) into folder/wave.
 bool WriteSoundSeeds(const std::filesystem::path& folder);
 
+// Content files (a team with and without its alpha sheet, a table, a
+// championship) and a trophy file of two records into the folder, which is
+// created.
+bool WriteContentSeeds(const std::filesystem::path& folder);
+
 }  // namespace tools

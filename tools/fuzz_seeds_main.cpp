@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   if (!tools::WritePackSeeds(folder / "pack") || !tools::WriteImageSeeds(folder) ||
-      !tools::WriteSettingsSeeds(folder / "settings") ||
-      !tools::WriteSoundSeeds(folder)) {
+      !tools::WriteSettingsSeeds(folder / "settings") || !tools::WriteSoundSeeds(folder) ||
+      !tools::WriteContentSeeds(folder / "content")) {
     std::fprintf(stderr, "fuzz_seeds: cannot write the seeds into %s\n", argv[1]);
     return 1;
   }

@@ -1,0 +1,47 @@
+#include "content/TableFile.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/ContentFile.h"
+
+TableRecord TableRecord::Parse(std::span<const uint8_t, kSize> bytes) {
+  TableRecord record;
+  record.friction = ReadInt32(bytes, 0);
+  record.speed = ReadInt32(bytes, 4);
+  std::copy_n(bytes.begin() + 8, record.name.size(), record.name.begin());
+  return record;
+}
+
+void TableFile::Init(GraphicsPack* pack) {
+  *this = TableFile{};
+  pack_ = pack;
+}
+
+int32_t TableFile::Load(std::u16string_view path) {
+  ContentFileReader reader;
+  if (const int32_t opened = reader.Open(path, ContentKind::kTable); opened != 0) return opened;
+  ContentBlock block;
+  std::vector<uint8_t> data;
+  const auto loadBlock = [&](KitSurface*& colour, KitSurface** mask) {
+    if (reader.ReadBlockHeader(block) != 0) return 1;
+    const std::u16string name = block.Name();
+    if (!IsContentBlockName(name) || reader.ReadBlockData(block, data) != 0) return 1;
+    colour = nullptr;
+    pack_->LoadImageFromMemory(colour, data, name);
+    if (mask != nullptr) {
+      *mask = nullptr;
+      pack_->LoadImageMaskFromMemory(*mask, data, name);
+    }
+    return 0;
+  };
+  if (loadBlock(playfield_, nullptr) != 0 || loadBlock(rods_, &rodsMask_) != 0 ||
+      loadBlock(preview_, &previewMask_) != 0) {
+    return 1;
+  }
+  std::array<uint8_t, TableRecord::kSize> record{};
+  if (reader.ReadRecord(record) != 0) return 1;
+  record_ = TableRecord::Parse(record);
+  return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The trophies won: "trophies.dat" holds one record per championship won
+// (its name, the trophy picture's cache name and the picture's PNG bytes),
+// appended when the player's team wins a championship of a new name.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "app/GraphicsPack.h"
+#include "content/ContentText.h"
+#include "content/ImagePair.h"
+
+struct TrophyRecordLayout {
+  static constexpr std::size_t kNameChars = 64;        // 16-bit, NUL-terminated
+  static constexpr std::size_t kImageNameChars = 128;  // 16-bit, NUL-terminated
+  static constexpr std::size_t kNameBytes = kNameChars * 2;
+  static constexpr std::size_t kImageNameBytes = kImageNameChars * 2;
+  static constexpr std::size_t kHeaderSize = kNameBytes + kImageNameBytes + 4;  // then the PNG
+};
+
+class TrophyCase {
+ public:
+  static constexpr int32_t kCapacity = 64;
+
+  void Init(GraphicsPack* pack);
+  void Release() {}
+
+  // Reads up to 64 trophies of the trophy file (path relative to the
+  // program's folder) and registers their pictures; found is 1 when at least
+  // one was read. A damaged record ends the read; the trophies before it
+  // stay. 0 when the file was read to its end, else 1 (kEFail without '\').
+  int32_t Load(std::u16string_view fileName, int32_t& found);
+  // 1 when the file holds a trophy of exactly that championship name.
+  int32_t HasTrophy(std::u16string_view fileName, std::u16string_view championshipName) const;
+  // Appends the trophy picture (block 4) of the championship file under the
+  // name, unless a trophy of that name is stored. 0 when written or present;
+  // 1 on a failure, the trophy file then left as it was; kEFail without '\'.
+  int32_t AddTrophy(std::u16string_view fileName, std::u16string_view championshipPath,
+                    std::u16string_view championshipName);
+
+  ImagePair CurrentImage() const;
+  std::u16string_view CurrentName() const;
+  void Next();
+  void Previous();
+  int32_t Count() const { return count_; }
+  int32_t Current() const { return current_; }
+
+ private:
+  GraphicsPack* pack_ = nullptr;
+  std::array<ImagePair, kCapacity> images_{};
+  std::array<ListName, kCapacity> names_{};
+  int32_t count_ = 0;
+  int32_t current_ = 0;
+};

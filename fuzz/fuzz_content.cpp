@@ -1,0 +1,87 @@
+// Feeds arbitrary bytes to the content readers as the game meets them: the
+// bytes as a team, table and championship file and as "trophies.dat" in the
+// program folder, each read by its reader into one graphics cache.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/GraphicsPack.h"
+#include "content/ChampionshipFile.h"
+#include "content/TableFile.h"
+#include "content/TeamFile.h"
+#include "content/TrophyCase.h"
+#include "kit/KitDevice.h"
+#include "platform/ProgramFolder.h"
+
+namespace {
+
+// One folder per process, made for each input and removed after it.
+const std::filesystem::path& ProgramFolder() {
+  static const std::filesystem::path folder = [] {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
+    std::filesystem::path path = base / ("fuzz_content_" + std::to_string(getpid()));
+    platform::SetProgramFolder(path);
+    return path;
+  }();
+  return folder;
+}
+
+void WriteInput(const std::filesystem::path& path, const uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+volatile int64_t g_sink = 0;
+
+void Use(const KitSurface* surface) {
+  if (surface != nullptr) g_sink = g_sink + surface->GetWidth() + surface->GetHeight();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static KitDevice device;
+  static GraphicsPack pack;
+  static const bool initialised = pack.Init(&device) == 0;
+  (void)initialised;
+  pack.Clear();
+  std::error_code error;
+  std::filesystem::create_directories(ProgramFolder(), error);
+  WriteInput(ProgramFolder() / "CONTENT.DAT", data, size);
+  WriteInput(ProgramFolder() / "trophies.dat", data, size);
+
+  TeamFile team;
+  team.Init(&pack);
+  if (team.Load(u"CONTENT.DAT") == 0) Use(team.GetImage1()[0]);
+  if (team.LoadMatchImages(u"CONTENT.DAT") == 0) Use(team.GetFigureAlphaImage());
+  team.ReleaseMatchImages();
+
+  TableFile table;
+  table.Init(&pack);
+  if (table.Load(u"CONTENT.DAT") == 0) Use(table.GetRodImage()[1]);
+
+  auto championship = std::make_unique<ChampionshipFile>();
+  championship->Init(&pack);
+  if (championship->Load(u"CONTENT.DAT") == 0) g_sink = g_sink + championship->GetRecord().teamCount;
+
+  TrophyCase trophies;
+  trophies.Init(&pack);
+  int32_t found = 0;
+  trophies.Load(u"trophies.dat", found);
+  for (int32_t i = 0; i < trophies.Count(); ++i, trophies.Next()) Use(trophies.CurrentImage()[0]);
+  g_sink = g_sink + trophies.HasTrophy(u"trophies.dat", u"Cup");
+  // The input as the championship whose trophy is stored.
+  trophies.AddTrophy(u"added.dat", u"CONTENT.DAT", u"Cup");
+
+  std::filesystem::remove_all(ProgramFolder(), error);
+  return 0;
+}
