@@ -17,23 +17,12 @@
 #include "content/TeamFile.h"
 #include "content/TrophyCase.h"
 #include "kit/KitDevice.h"
+#include "fuzz/FuzzFolder.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
 
-// One folder per process, made for each input and removed after it.
-const std::filesystem::path& ProgramFolder() {
-  static const std::filesystem::path folder = [] {
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
-                                           ? "/dev/shm"
-                                           : std::filesystem::temp_directory_path();
-    std::filesystem::path path = base / ("fuzz_content_" + std::to_string(getpid()));
-    platform::SetProgramFolder(path);
-    return path;
-  }();
-  return folder;
-}
+const std::filesystem::path& ProgramFolder() { return FuzzProgramFolder("fuzz_content"); }
 
 void WriteInput(const std::filesystem::path& path, const uint8_t* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

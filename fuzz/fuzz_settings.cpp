@@ -13,25 +13,12 @@
 #include <system_error>
 
 #include "app/Settings.h"
+#include "fuzz/FuzzFolder.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
 
-// One folder per process, made for each input and removed after it, so that
-// a run leaves nothing behind.
-const std::filesystem::path& ProgramFolder() {
-  static const std::filesystem::path folder = [] {
-    // Memory-backed when the machine has it: every save flushes the file to the disk.
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
-                                           ? "/dev/shm"
-                                           : std::filesystem::temp_directory_path();
-    std::filesystem::path path = base / ("fuzz_settings_" + std::to_string(getpid()));
-    platform::SetProgramFolder(path);
-    return path;
-  }();
-  return folder;
-}
+const std::filesystem::path& ProgramFolder() { return FuzzProgramFolder("fuzz_settings"); }
 
 volatile int64_t g_sink = 0;
 

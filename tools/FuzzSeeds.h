@@ -9,8 +9,8 @@ namespace tools {
 // folder, deep nesting) into the folder, which is created.
 bool WritePackSeeds(const std::filesystem::path& folder);
 
-// PNGs (RGBA, palette with tRNS, grey, 16-bit) into folder/png and BMPs (24,
-// 8 and 32 bits) into folder/bmp.
+// PNGs (RGBA, palette with tRNS, grey, 16-bit) and BMPs (24, 8 and 32 bits)
+// into folder/image.
 bool WriteImageSeeds(const std::filesystem::path& folder);
 
 // Settings files (the defaults, a short one, one with every list full and

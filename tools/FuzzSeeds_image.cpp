@@ -109,8 +109,7 @@ bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 
 bool WriteImageSeeds(const std::filesystem::path& folder) {
   std::error_code error;
-  std::filesystem::create_directories(folder / "png", error);
-  std::filesystem::create_directories(folder / "bmp", error);
+  std::filesystem::create_directories(folder / "image", error);
 
   image_codec::RgbaImage rgba{4, 3, {}};
   for (int i = 0; i < 4 * 3 * 4; ++i) rgba.rgba.push_back(static_cast<uint8_t>(i * 21));
@@ -120,13 +119,13 @@ bool WriteImageSeeds(const std::filesystem::path& folder) {
   const RawPng deep{2, 2, PNG_COLOR_TYPE_RGB_ALPHA, 16, Bytes(2 * 2 * 8, 0x9A)};
 
   const std::vector<std::pair<std::filesystem::path, Bytes>> files = {
-      {folder / "png" / "rgba.png", image_codec::EncodePng(rgba)},
-      {folder / "png" / "palette_trns.png", EncodeRawPng(palette)},
-      {folder / "png" / "grey4.png", EncodeRawPng(grey)},
-      {folder / "png" / "rgba16.png", EncodeRawPng(deep)},
-      {folder / "bmp" / "rgb24.bmp", EncodeBmp(3, 2, 24, {})},
-      {folder / "bmp" / "palette8.bmp", EncodeBmp(5, 3, 8, {0x000000, 0xFF00FF, 0x00FF00})},
-      {folder / "bmp" / "top_down32.bmp", EncodeBmp(2, -3, 32, {})},
+      {folder / "image" / "rgba.png", image_codec::EncodePng(rgba)},
+      {folder / "image" / "palette_trns.png", EncodeRawPng(palette)},
+      {folder / "image" / "grey4.png", EncodeRawPng(grey)},
+      {folder / "image" / "rgba16.png", EncodeRawPng(deep)},
+      {folder / "image" / "rgb24.bmp", EncodeBmp(3, 2, 24, {})},
+      {folder / "image" / "palette8.bmp", EncodeBmp(5, 3, 8, {0x000000, 0xFF00FF, 0x00FF00})},
+      {folder / "image" / "top_down32.bmp", EncodeBmp(2, -3, 32, {})},
   };
   bool written = true;
   for (const auto& [path, bytes] : files) written = WriteFile(path, bytes) && written;

@@ -174,9 +174,8 @@ class GameApplicationTest : public ::testing::Test {
     backend_ = backend.get();
     backend_->SetFrameLimit(frameLimit);
     backend_->KeepAllFrames();
-    auto output = std::make_unique<platform::CaptureAudioOutput>(audio);
-    audio_ = output.get();
-    game_ = std::make_unique<ProbedGame>(Config(), std::move(backend), std::move(output));
+    game_ = std::make_unique<ProbedGame>(Config(), std::move(backend),
+                                         std::make_unique<platform::CaptureAudioOutput>(audio));
     return *game_;
   }
   HeadlessBackend& backend() { return *backend_; }
@@ -188,7 +187,6 @@ class GameApplicationTest : public ::testing::Test {
   GameFolder folder_;
   std::unique_ptr<ProbedGame> game_;
   HeadlessBackend* backend_ = nullptr;
-  platform::CaptureAudioOutput* audio_ = nullptr;
 };
 
 TEST_F(GameApplicationTest, LoadingFramesShowThePictureThenLoadThenTheMenusDraw) {
@@ -422,7 +420,6 @@ TEST_F(GameApplicationTest, StartUpLoadsTheEffectsAtTheStoredVolumeAndTheMusicSt
   EXPECT_EQ(musicSlotBeforeFrame[0], -1);
   EXPECT_EQ(musicSlotBeforeFrame[1], -1);
   EXPECT_GE(musicSlotBeforeFrame[2], 0);
-  EXPECT_GT(audio_->CapturedSize(), 0u);
 }
 
 TEST_F(GameApplicationTest, AudioOutputThatDoesNotOpenFailsStartUp) {

@@ -1,5 +1,5 @@
 // Decodes arbitrary bytes as an image, as pictures from packs and content
-// files are decoded; starts from the BMP seeds.
+// files are decoded; starts from PNG and BMP seeds.
 #include <cstddef>
 #include <cstdint>
 #include <span>
