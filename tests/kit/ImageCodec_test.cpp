@@ -22,7 +22,7 @@ using Bytes = std::vector<uint8_t>;
 
 // --- PNG fixtures written with libpng directly, in any of its layouts ---
 
-struct PngSpec {
+struct PngLayout {
   int width;
   int height;
   int colorType;
@@ -38,16 +38,16 @@ void AppendToBytes(png_structp png, png_bytep data, png_size_t count) {
   out->insert(out->end(), data, data + count);
 }
 
-bool WriteSpec(png_structp png, png_infop info, const PngSpec* spec, png_bytepp rows) {
+bool WriteLayout(png_structp png, png_infop info, const PngLayout* layout, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, spec->width, spec->height, spec->bitDepth, spec->colorType,
-               spec->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, layout->width, layout->height, layout->bitDepth, layout->colorType,
+               layout->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec->palette.empty()) {
-    png_set_PLTE(png, info, spec->palette.data(), static_cast<int>(spec->palette.size()));
+  if (!layout->palette.empty()) {
+    png_set_PLTE(png, info, layout->palette.data(), static_cast<int>(layout->palette.size()));
   }
-  if (!spec->paletteAlpha.empty()) {
-    png_set_tRNS(png, info, spec->paletteAlpha.data(), static_cast<int>(spec->paletteAlpha.size()),
+  if (!layout->paletteAlpha.empty()) {
+    png_set_tRNS(png, info, layout->paletteAlpha.data(), static_cast<int>(layout->paletteAlpha.size()),
                  nullptr);
   }
   png_write_info(png, info);
@@ -56,17 +56,17 @@ bool WriteSpec(png_structp png, png_infop info, const PngSpec* spec, png_bytepp 
   return true;
 }
 
-Bytes MakePng(const PngSpec& spec) {
+Bytes MakePng(const PngLayout& layout) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, AppendToBytes, nullptr);
-  const std::size_t rowBytes = spec.rows.size() / spec.height;
+  const std::size_t rowBytes = layout.rows.size() / layout.height;
   std::vector<png_bytep> rows;
-  for (int y = 0; y < spec.height; ++y) {
-    rows.push_back(const_cast<png_bytep>(spec.rows.data()) + y * rowBytes);
+  for (int y = 0; y < layout.height; ++y) {
+    rows.push_back(const_cast<png_bytep>(layout.rows.data()) + y * rowBytes);
   }
-  const bool written = WriteSpec(png, info, &spec, rows.data());
+  const bool written = WriteLayout(png, info, &layout, rows.data());
   png_destroy_write_struct(&png, &info);
   return written ? out : Bytes{};
 }
@@ -122,7 +122,7 @@ TEST(ImageCodecPng, EncodeRefusesAnInconsistentImage) {
 TEST(ImageCodecPng, ExpandsEveryLayoutToRgba) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngLayout layout;
     Bytes expected;
   };
   const std::vector<Case> cases = {
@@ -144,12 +144,12 @@ TEST(ImageCodecPng, ExpandsEveryLayoutToRgba) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes png = MakePng(c.spec);
+    const Bytes png = MakePng(c.layout);
     ASSERT_FALSE(png.empty());
     RgbaImage image;
     ASSERT_EQ(Decode(png, image), kKitOk);
-    EXPECT_EQ(image.width, c.spec.width);
-    EXPECT_EQ(image.height, c.spec.height);
+    EXPECT_EQ(image.width, c.layout.width);
+    EXPECT_EQ(image.height, c.layout.height);
     EXPECT_EQ(image.rgba, c.expected);
   }
 }
@@ -160,7 +160,7 @@ TEST(ImageCodecPng, RefusesBrokenImages) {
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * i * 31 + i);
   const Bytes valid = MakePng({16, 16, PNG_COLOR_TYPE_RGB, 8, noise});
   ASSERT_GT(valid.size(), 200u);
-  PngSpec interlaced{16, 16, PNG_COLOR_TYPE_RGB, 8, noise};
+  PngLayout interlaced{16, 16, PNG_COLOR_TYPE_RGB, 8, noise};
   interlaced.interlaced = true;
 
   struct Case {
@@ -208,33 +208,33 @@ void Put32(Bytes& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-Bytes MakeBmp(const BmpSpec& spec) {
-  const uint32_t pixelOffset = 14 + 40 + 4 * static_cast<uint32_t>(spec.masks.size() + spec.palette.size());
+Bytes MakeBmp(const BmpSpec& layout) {
+  const uint32_t pixelOffset = 14 + 40 + 4 * static_cast<uint32_t>(layout.masks.size() + layout.palette.size());
   Bytes b = {'B', 'M'};
-  Put32(b, pixelOffset + static_cast<uint32_t>(spec.pixels.size()));
+  Put32(b, pixelOffset + static_cast<uint32_t>(layout.pixels.size()));
   Put32(b, 0);
   Put32(b, pixelOffset);
   Put32(b, 40);
-  Put32(b, static_cast<uint32_t>(spec.width));
-  Put32(b, static_cast<uint32_t>(spec.height));
+  Put32(b, static_cast<uint32_t>(layout.width));
+  Put32(b, static_cast<uint32_t>(layout.height));
   Put16(b, 1);
-  Put16(b, spec.bits);
-  Put32(b, spec.compression);
-  Put32(b, static_cast<uint32_t>(spec.pixels.size()));
+  Put16(b, layout.bits);
+  Put32(b, layout.compression);
+  Put32(b, static_cast<uint32_t>(layout.pixels.size()));
   Put32(b, 2835);
   Put32(b, 2835);
-  Put32(b, spec.colorsUsed);
+  Put32(b, layout.colorsUsed);
   Put32(b, 0);
-  for (uint32_t mask : spec.masks) Put32(b, mask);
-  for (uint32_t color : spec.palette) Put32(b, color);
-  b.insert(b.end(), spec.pixels.begin(), spec.pixels.end());
+  for (uint32_t mask : layout.masks) Put32(b, mask);
+  for (uint32_t color : layout.palette) Put32(b, color);
+  b.insert(b.end(), layout.pixels.begin(), layout.pixels.end());
   return b;
 }
 
 TEST(ImageCodecBmp, DecodesEachPixelLayout) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpSpec layout;
     Bytes expected;  // RGBA, top row first
   };
   const std::vector<Case> cases = {
@@ -256,9 +256,9 @@ TEST(ImageCodecBmp, DecodesEachPixelLayout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RgbaImage image;
-    ASSERT_EQ(Decode(MakeBmp(c.spec), image), kKitOk);
-    EXPECT_EQ(image.width, c.spec.width);
-    EXPECT_EQ(image.height, std::abs(c.spec.height));
+    ASSERT_EQ(Decode(MakeBmp(c.layout), image), kKitOk);
+    EXPECT_EQ(image.width, c.layout.width);
+    EXPECT_EQ(image.height, std::abs(c.layout.height));
     EXPECT_EQ(image.rgba, c.expected);
   }
 }
