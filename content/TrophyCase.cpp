@@ -48,17 +48,24 @@ class TrophyFileReader {
   bool IsOpen() const { return open_; }
   bool AtEnd() const { return position_ >= size_; }
 
-  // False at the end of the file, on a short read or for a picture that
-  // reaches past the end or the cap.
-  bool ReadHeader(RecordHeader& header) {
-    std::array<uint8_t, Layout::kHeaderSize> bytes{};
+  // The championship name that opens a record; false at the end of the file
+  // or on a short read.
+  bool ReadName(RecordHeader& header) {
+    std::array<uint8_t, Layout::kNameBytes> bytes{};
     if (!ReadExactly(bytes)) return false;
-    ReadChars(std::span<const uint8_t>(bytes).first(Layout::kNameBytes), header.name);
-    ReadChars(std::span<const uint8_t>(bytes).subspan(Layout::kNameBytes, Layout::kImageNameBytes),
-              header.imageName);
-    header.size = ReadUint32(bytes, Layout::kNameBytes + Layout::kImageNameBytes);
+    ReadChars(bytes, header.name);
+    return true;
+  }
+  // The rest of the fixed part; false on a short read or for a picture that
+  // reaches past the end or the cap.
+  bool ReadImageNameAndSize(RecordHeader& header) {
+    std::array<uint8_t, Layout::kHeaderSize - Layout::kNameBytes> bytes{};
+    if (!ReadExactly(bytes)) return false;
+    ReadChars(std::span<const uint8_t>(bytes).first(Layout::kImageNameBytes), header.imageName);
+    header.size = ReadUint32(bytes, Layout::kImageNameBytes);
     return header.size <= ContentBlock::kMaxDataSize && header.size <= size_ - position_;
   }
+  bool ReadHeader(RecordHeader& header) { return ReadName(header) && ReadImageNameAndSize(header); }
   bool ReadData(uint32_t size, std::vector<uint8_t>& data) {
     data.resize(size);
     return ReadExactly(data);
@@ -160,9 +167,11 @@ int32_t TrophyCase::HasTrophy(std::u16string_view fileName,
   if (!reader.IsOpen()) return 0;
   const std::u16string_view wanted = StoredName(championshipName);
   RecordHeader header;
-  while (reader.ReadHeader(header)) {
+  // The name is compared before the rest of its record is read, so a record
+  // damaged after its name still counts and is not stored a second time.
+  while (reader.ReadName(header)) {
     if (TextOf(header.name) == wanted) return 1;
-    if (!reader.Skip(header.size)) return 0;
+    if (!reader.ReadImageNameAndSize(header) || !reader.Skip(header.size)) return 0;
   }
   return 0;
 }

@@ -140,6 +140,24 @@ TEST_F(TrophyCaseTest, DamagedFilesKeepTheTrophiesBeforeTheDamage) {
   EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"One"), 0);
 }
 
+// The name is what counts: a record damaged after its name still holds that
+// trophy, so winning the championship again appends nothing behind it.
+TEST_F(TrophyCaseTest, RecordDamagedAfterItsNameStillHoldsTheTrophy) {
+  PutChampionship("CUP", Championship("CUP", "Cup"));
+  const Bytes two = Record("Two", "t2");
+  for (const std::size_t keep : {std::size_t{200}, std::size_t{384}, two.size() - 3}) {
+    SCOPED_TRACE(keep);
+    Bytes file = Record("One", "t1");
+    file.insert(file.end(), two.begin(), two.begin() + static_cast<std::ptrdiff_t>(keep));
+    tools::WriteBytesToFile(folder_ / "trophies.dat", file);
+    EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"One"), 1);
+    EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"Two"), 1);
+    EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"Three"), 0);
+    ASSERT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"Two"), 0);
+    EXPECT_EQ(TrophyFile(), file);
+  }
+}
+
 TEST_F(TrophyCaseTest, CaseStopsAtItsCapacity) {
   std::vector<Bytes> records;
   for (int i = 0; i < 65; ++i) records.push_back(Record("Cup " + std::to_string(i), "t"));
