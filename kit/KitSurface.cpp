@@ -257,9 +257,9 @@ KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* sourc
     return kKitOk;
   }
   for (int32_t row = 0; row < area.height; ++row) {
-    const uint16_t* __restrict in = source->Row(from.top + area.cutTop + row) + from.left + area.cutLeft;
-    const uint16_t* __restrict grey = mask->Row(weights.top + area.cutTop + row) + weights.left + area.cutLeft;
-    uint16_t* __restrict out = Row(area.y + row) + area.x;
+    const uint16_t* in = source->Row(from.top + area.cutTop + row) + from.left + area.cutLeft;
+    const uint16_t* grey = mask->Row(weights.top + area.cutTop + row) + weights.left + area.cutLeft;
+    uint16_t* out = Row(area.y + row) + area.x;
     for (int32_t i = 0; i < area.width; ++i) {
       // No shortcuts for 0 and 32: the blend gives both exactly, and a
       // branch per pixel costs more than it saves on masks with soft edges.
