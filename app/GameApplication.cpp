@@ -1,7 +1,7 @@
 #include "app/GameApplication.h"
 
-#include "app/GraphicsPack.h"
-#include "app/Settings.h"
+#include "gfx/GraphicsPack.h"
+#include "settings/Settings.h"
 #include "menu/MenuSystem.h"
 #include "sound/SoundEngine.h"
 

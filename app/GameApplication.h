@@ -8,7 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/SettingsLayout.h"
+#include "menu/ApplicationServices.h"
+#include "settings/SettingsLayout.h"
 #include "kit/AppConfig.h"
 #include "kit/KitApplication.h"
 #include "kit/KitBackend.h"
@@ -33,7 +34,7 @@ struct RodPair {
 // halfSpacing, the pair shifted back inside 0..340 with its spacing kept.
 RodPair RodPairAround(int32_t rodSet, int32_t halfSpacing);
 
-class GameApplication : public KitApplication {
+class GameApplication : public KitApplication, public ApplicationServices {
  public:
   // backend: null for the desktop window; audio: null for the desktop's
   // audio device (tests and the headless game pass the null output).
@@ -52,19 +53,20 @@ class GameApplication : public KitApplication {
   // Display turns: option 0 turns the screen for the left hand (code 2), any
   // other for the right (code 4). The request is served after two frames of
   // the rotating notice; the setter stores and applies at once.
-  void RequestScreenOrientation(int32_t option);
-  void SetScreenOrientation(int32_t option);
+  void RequestScreenOrientation(int32_t option) override;
+  void SetScreenOrientation(int32_t option) override;
 
   // Services for the menus.
-  void SetMusicVolume(int32_t step);
-  void SetEffectsVolume(int32_t step);
-  void StartMusic();
-  void StopMusic();
-  void PlayClickSound();
-  void PlayStepSound();
+  void Quit() override { KitApplication::Quit(); }
+  void SetMusicVolume(int32_t step) override;
+  void SetEffectsVolume(int32_t step) override;
+  void StartMusic() override;
+  void StopMusic() override;
+  void PlayClickSound() override;
+  void PlayStepSound() override;
   // humanSide 0: the human team plays on the left. The match starts after two
   // frames of the pre-match screen.
-  void RequestMatchStart(int32_t humanSide, int32_t championship);
+  void RequestMatchStart(int32_t humanSide, int32_t championship) override;
   void StartMatch(int32_t humanSide, int32_t championship);
 
   // True when OnInit refused to start (graphics pack missing or invalid, or

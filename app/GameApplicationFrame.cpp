@@ -1,6 +1,6 @@
 #include "app/GameApplication.h"
-#include "app/GraphicsPack.h"
-#include "app/Settings.h"
+#include "gfx/GraphicsPack.h"
+#include "settings/Settings.h"
 #include "menu/MenuSystem.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "app/GameApplication.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "sound/SoundEngine.h"
 

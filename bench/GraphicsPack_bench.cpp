@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 #include "platform/Text.h"
 #include "tools/PictureGenerator.h"
 

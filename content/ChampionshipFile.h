@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 #include "content/ImagePair.h"
 
 inline constexpr int32_t kMinChampionshipTeams = 8;   // two per group for the knock-out

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 #include "content/ImagePair.h"
 
 inline constexpr int32_t kOrdinaryTeam = 1;

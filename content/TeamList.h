@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 #include "content/ContentText.h"
 #include "content/ImagePair.h"
 #include "content/TeamUnlocks.h"

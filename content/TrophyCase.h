@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 #include "content/ContentText.h"
 #include "content/ImagePair.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 #include "content/ChampionshipFile.h"
 #include "content/TableFile.h"
 #include "content/TeamFile.h"

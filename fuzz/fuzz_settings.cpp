@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/ProgramFolder.h"
 

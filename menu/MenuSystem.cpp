@@ -1,9 +1,9 @@
 #include "menu/MenuSystem.h"
 
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 #include "platform/Text.h"
 
-void MenuSystem::Init(GameApplication* application, KitDevice* device, GraphicsPack* pack) {
+void MenuSystem::Init(ApplicationServices* application, KitDevice* device, GraphicsPack* pack) {
   application_ = application;
   device_ = device;
   pack_ = pack;

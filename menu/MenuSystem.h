@@ -8,13 +8,13 @@
 #include <span>
 #include <string_view>
 
-#include "app/GlyphFont.h"
-#include "app/SettingsLayout.h"
+#include "gfx/GlyphFont.h"
+#include "settings/SettingsLayout.h"
 #include "kit/KitDevice.h"
 #include "kit/KitFont.h"
 #include "kit/KitSurface.h"
 
-class GameApplication;
+class ApplicationServices;
 class GraphicsPack;
 
 enum class ScreenId : int32_t {
@@ -48,7 +48,7 @@ class MenuSystem {
   static constexpr std::size_t kAccountFieldLength = 2 * kAccountTextLength + 1;
   using AccountField = std::array<char16_t, kAccountFieldLength>;
 
-  void Init(GameApplication* application, KitDevice* device, GraphicsPack* pack);
+  void Init(ApplicationServices* application, KitDevice* device, GraphicsPack* pack);
   // Frees the fonts the menu made; the cached pictures stay the pack's.
   void ReleaseMenu();
 
@@ -105,7 +105,7 @@ class MenuSystem {
   static void LoadSpaced(AccountField& field, std::span<const char, kAccountTextLength> stored);
 
   int32_t active_ = 0;
-  GameApplication* application_ = nullptr;
+  ApplicationServices* application_ = nullptr;
   KitDevice* device_ = nullptr;
   GraphicsPack* pack_ = nullptr;
   GlyphFont bigFont_;

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/SettingsLayout.h"
+#include "settings/SettingsLayout.h"
 #include "tools/FuzzSeeds.h"
 
 namespace tools {

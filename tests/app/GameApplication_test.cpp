@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "kit/ImageCodec.h"
 #include "kit/headless/HeadlessBackend.h"
 #include "menu/MenuSystem.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 #include "kit/ImageCodec.h"
 #include "kit/KitDevice.h"
 #include "platform/ProgramFolder.h"

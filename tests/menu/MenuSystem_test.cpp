@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 
 namespace {
 

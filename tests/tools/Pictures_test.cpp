@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GlyphFont.h"
-#include "app/GraphicsPack.h"
+#include "gfx/GlyphFont.h"
+#include "gfx/GraphicsPack.h"
 #include "kit/KitArchive.h"
 #include "kit/KitFont.h"
 #include "kit/KitSurface.h"

@@ -1,4 +1,4 @@
-#include "app/GlyphFont.h"
+#include "gfx/GlyphFont.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GraphicsPack.h"
-#include "tests/app/PackFolder.h"
+#include "gfx/GraphicsPack.h"
+#include "tests/gfx/PackFolder.h"
 
 namespace {
 

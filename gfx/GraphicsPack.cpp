@@ -1,4 +1,4 @@
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 
 #include <utility>
 

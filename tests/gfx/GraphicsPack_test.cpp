@@ -1,4 +1,4 @@
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/PackFolder.h"
+#include "tests/gfx/PackFolder.h"
 
 namespace {
 

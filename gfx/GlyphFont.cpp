@@ -1,12 +1,12 @@
 // The text operations of the GraphicsPack: glyph fonts cut from their sheets,
 // drawn and measured, and the fixed-advance widths of the kit fonts.
-#include "app/GlyphFont.h"
+#include "gfx/GlyphFont.h"
 
 #include <array>
 #include <initializer_list>
 #include <string_view>
 
-#include "app/GraphicsPack.h"
+#include "gfx/GraphicsPack.h"
 
 namespace {
 

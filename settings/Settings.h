@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/SettingsFile.h"
-#include "app/SettingsLayout.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLayout.h"
 
 class Settings {
  public:
