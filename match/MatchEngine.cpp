@@ -74,6 +74,7 @@ void MatchEngine::ShiftMatchClock(MatchStamp stamp) {
 }
 
 void MatchEngine::PlayEffect(int32_t id) {
+  if (effectListener_) effectListener_(id);
   if (sound_ != nullptr) sound_->PlayClip(id);
 }
 

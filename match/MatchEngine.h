@@ -5,11 +5,13 @@
 // owns the state, the scene and the computer player and wires them in here, so
 // a match runs and is tested without a window.
 #include <cstdint>
+#include <functional>
 
 #include "match/MatchState.h"
 
 class ComputerPlayer;
 class GraphicsPack;
+class HudTexts;
 class KitSurface;
 class MatchHost;
 class MatchScene;
@@ -42,6 +44,9 @@ class MatchEngine {
   // frame of a running or paused match. backBuffer null: an undrawn frame,
   // whose state changes are exactly those of a drawn one.
   void UpdateMatchHud(KitSurface* backBuffer);
+  // UpdateMatchHud's work; the texts it draws (with their places and fonts)
+  // are added to texts when given.
+  void AdvanceMatchHud(HudTexts* texts);
   void PauseMatch();
   void ResumeMatch();
   void EndFirstHalf();
@@ -58,6 +63,10 @@ class MatchEngine {
 
   // Effect id of the sound engine; nothing without one.
   void PlayEffect(int32_t id);
+  // Told every effect played, engine or not (tests and traces); empty: nobody.
+  void SetEffectListener(std::function<void(int32_t)> listener) {
+    effectListener_ = std::move(listener);
+  }
 
   MatchState& State() { return state_; }
   MatchScene& Scene() { return scene_; }
@@ -65,6 +74,18 @@ class MatchEngine {
   MatchHost& Host() { return host_; }
 
  private:
+  // The clock of a frame of play: the period ends it reaches, and its texts.
+  void UpdateMatchClock(HudTexts* texts);
+  // The wall pass after the motion: bounces, goals, the ball held in a goal.
+  void BounceOffWalls();
+  // The wall pass after the collisions, which only moves the ball; it gives
+  // the limits that keep the human's figures clear of a ball at a wall.
+  struct WallLimits {
+    int32_t top = 0;
+    int32_t bottom = 0;
+  };
+  WallLimits HoldInsideWalls();
+
   MatchState& state_;
   MatchScene& scene_;
   ComputerPlayer& computer_;
@@ -72,6 +93,7 @@ class MatchEngine {
   sound::SoundEngine* sound_ = nullptr;
   GraphicsPack* pack_ = nullptr;
   MatchControls controls_;
+  std::function<void(int32_t)> effectListener_;
 };
 
 // True when (r1 + r2)^2 >= (x1 - x2)^2 + (y1 - y2)^2.
