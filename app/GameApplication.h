@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "menu/ApplicationServices.h"
@@ -67,6 +68,63 @@ class GameApplication : public KitApplication, public ApplicationServices {
   // humanSide 0: the human team plays on the left. The match starts after two
   // frames of the pre-match screen.
   void RequestMatchStart(int32_t humanSide, int32_t championship) override;
+  void SetControlKeys(int32_t up, int32_t down, int32_t rotateLeft, int32_t rotateRight,
+                      int32_t shoot, int32_t pause) override;
+  void SetInvertRotation(int32_t value) override;
+  void SetRotationSpeed(int32_t value) override;
+  void SetMovementSpeed(int32_t value) override;
+  void SetDifficulty(int32_t value) override;
+  void SetMatchLength(int32_t value) override;
+  void SetAccountName(std::span<const char16_t> spaced) override;
+  void SetAccountEmail(std::span<const char16_t> spaced) override;
+  void SetFirstTeam(std::u16string_view path) override { firstTeamPath_ = path; }
+  void SetSecondTeam(std::u16string_view path) override { secondTeamPath_ = path; }
+  // Forwards to the Settings (GameApplicationServices.cpp).
+  int32_t HasSavedChampionship() const override;
+  std::u16string_view GetChampionshipPath() const override;
+  int32_t GetGroupStage() const override;
+  void GetGroupHeader(int32_t group, int32_t& pairingIndex, int32_t& roundOffset, int32_t& leg,
+                      int32_t& teamCount, int32_t& humanInGroup) const override;
+  std::u16string_view GetGroupRow(int32_t group, int32_t row, int32_t& played, int32_t& won,
+                                  int32_t& drawn, int32_t& lost, int32_t& goalsFor,
+                                  int32_t& goalsAgainst, int32_t& points,
+                                  int32_t& human) const override;
+  int32_t GetKnockoutStarted() const override;
+  std::u16string_view GetQuarterFinalSlot(int32_t slot, int32_t& human) const override;
+  std::u16string_view GetSemiFinalSlot(int32_t slot, int32_t& human) const override;
+  std::u16string_view GetFinalSlot(int32_t slot, int32_t& human) const override;
+  int32_t GetKnockoutLevel() const override;
+  void MarkChampionshipSaved() override;
+  void SetChampionshipPath(std::u16string_view path) override;
+  void SetGroupStage(int32_t value) override;
+  void SetGroupHeader(int32_t group, int32_t pairingIndex, int32_t roundOffset, int32_t leg,
+                      int32_t teamCount, int32_t humanInGroup) override;
+  void SetGroupRow(int32_t group, int32_t row, std::u16string_view path, int32_t played,
+                   int32_t won, int32_t drawn, int32_t lost, int32_t goalsFor,
+                   int32_t goalsAgainst, int32_t points, int32_t human) override;
+  void SetKnockoutStarted(int32_t value) override;
+  void SetKnockoutLevel(int32_t value) override;
+  void SetQuarterFinalSlot(int32_t slot, std::u16string_view path, int32_t human) override;
+  void SetSemiFinalSlot(int32_t slot, std::u16string_view path, int32_t human) override;
+  void SetFinalSlot(int32_t slot, std::u16string_view path, int32_t human) override;
+  void ResetChampionship() override;
+  int32_t IsTeamUnlocked(std::u16string_view fileName) const override;
+  void UnlockTeam(std::u16string_view fileName) override;
+  int32_t HasTeamStats(int32_t index) const override;
+  std::u16string_view GetTeamStats(int32_t index, int32_t& hours, int32_t& minutes,
+                                   int32_t& matches, int32_t& wins, int32_t& draws,
+                                   int32_t& losses, int32_t& goalsAgainst,
+                                   int32_t& goalsFor) const override;
+  int32_t CountTeamStats() const override;
+  void RecordOnlineScore(std::u16string_view championshipCode, std::u16string_view teamCode,
+                         int32_t wins, int32_t draws, int32_t losses, int32_t goalsConceded,
+                         int32_t goalsScored) override;
+  int32_t GetOnlineScoreCount() const override;
+  void GetOnlineScore(int32_t index, std::u16string_view& championshipCode,
+                      std::u16string_view& teamCode, int32_t& wins, int32_t& draws,
+                      int32_t& losses, int32_t& goalsConceded,
+                      int32_t& goalsScored) const override;
+  int32_t SaveSettings() override;
   void StartMatch(int32_t humanSide, int32_t championship);
 
   // True when OnInit refused to start (graphics pack missing or invalid, or

@@ -7,7 +7,7 @@ KitResult MenuSystem::DrawPicture(KitSurface& target, const ItemImage& image, in
 int32_t MenuSystem::DrawFrame(KitSurface& backBuffer) {
   if (keyCaptureDebounce_ > 0) --keyCaptureDebounce_;
   backBuffer.Blit(0, 0, background_, nullptr, blit_flag::kNone);
-  if ((screenKind_ & kKindNoTitle) == 0) DrawPicture(backBuffer, title_, 18, 54);
+  if ((Current().kind & screen_kind::kNoTitle) == 0) DrawPicture(backBuffer, title_, 18, 54);
   // The dialog's base screen and box, the current screen's items, the online
   // poll, the screen's table view and the account fields follow here.
   return 0;

@@ -1,26 +1,116 @@
 #include "menu/MenuSystem.h"
 
 #include "gfx/GraphicsPack.h"
+#include "menu/ApplicationServices.h"
 #include "platform/Text.h"
 
-void MenuSystem::Init(ApplicationServices* application, KitDevice* device, GraphicsPack* pack) {
+namespace {
+
+// Texts written in place: value labels, the bracket's team codes, the
+// trophy-won names and the progress text. Each takes at most its room.
+struct InPlaceText {
+  ScreenId screen;
+  int32_t item;
+  std::size_t room;  // 0: the placeholder's length
+};
+constexpr std::size_t kCodeRoom = 3;
+constexpr std::size_t kNameRoom = 64;
+constexpr std::array<InPlaceText, 25> kInPlaceTexts{{
+    {ScreenId::kControls, 5, 0},         {ScreenId::kControls, 12, 0},
+    {ScreenId::kControls, 19, 0},        {ScreenId::kControls, 26, 0},
+    {ScreenId::kGameplay, 4, 0},         {ScreenId::kGameplay, 11, 0},
+    {ScreenId::kSound, 4, 0},            {ScreenId::kSound, 11, 0},
+    {ScreenId::kKnockoutTree, 3, kCodeRoom},  {ScreenId::kKnockoutTree, 5, kCodeRoom},
+    {ScreenId::kKnockoutTree, 7, kCodeRoom},  {ScreenId::kKnockoutTree, 9, kCodeRoom},
+    {ScreenId::kKnockoutTree, 11, kCodeRoom}, {ScreenId::kKnockoutTree, 13, kCodeRoom},
+    {ScreenId::kKnockoutTree, 15, kCodeRoom}, {ScreenId::kKnockoutTree, 19, kCodeRoom},
+    {ScreenId::kKnockoutTree, 21, kCodeRoom}, {ScreenId::kKnockoutTree, 23, kCodeRoom},
+    {ScreenId::kKnockoutTree, 25, kCodeRoom}, {ScreenId::kKnockoutTree, 27, kCodeRoom},
+    {ScreenId::kKnockoutTree, 29, kCodeRoom}, {ScreenId::kKnockoutTree, 31, kCodeRoom},
+    {ScreenId::kTrophyWon, 1, kNameRoom},     {ScreenId::kTrophyWon, 3, kNameRoom},
+    {ScreenId::kReceiving, 1, 0},
+}};
+
+const MenuScreen kNoScreen{};
+
+}  // namespace
+
+MenuSystem::MenuSystem() = default;
+MenuSystem::~MenuSystem() = default;
+
+void MenuSystem::CopyScreenTables() {
+  for (int32_t id = 0; id <= kLastScreenId; ++id) {
+    const ScreenSpec& spec = ScreenSpecOf(id);
+    MenuScreen& screen = screens_[static_cast<std::size_t>(id)];
+    screen = MenuScreen{};
+    for (const ItemSpec& item : spec.items) {
+      screen.texts.emplace_back(item.text);
+      screen.room.push_back(0);
+      screen.flags.push_back(item.flags);
+      screen.rects.push_back(item.rect);
+    }
+    // Every screen has both picture arrays, null until loaded.
+    screen.normal.assign(spec.items.size(), ItemImage{});
+    screen.highlighted.assign(spec.items.size(), ItemImage{});
+    screen.defaultSelection = spec.defaultSelection;
+    screen.kind = spec.kind;
+  }
+  for (const InPlaceText& text : kInPlaceTexts) {
+    MenuScreen& screen = ScreenCopy(text.screen);
+    const auto item = static_cast<std::size_t>(text.item);
+    screen.room[item] = text.room != 0 ? text.room : screen.texts[item].size();
+  }
+}
+
+void MenuSystem::Init(ApplicationServices* application, KitDevice* device, GraphicsPack* pack,
+                      OnlineScreens* online) {
+  static OnlineScreens noOnline;
   application_ = application;
   device_ = device;
   pack_ = pack;
+  online_ = online != nullptr ? online : &noOnline;
   active_ = 1;
 
   background_ = nullptr;
   title_ = {};
+  blankFlag_ = {};
+  savedChampionship_ = 0;
+
+  CopyScreenTables();
+  listDecorations_ = {};
   selectionBall_ = {};
   smallBox_ = {};
   middleBox_ = {};
   largeBox_ = {};
+  pressedKeyColour_.reset();
+  pressedKeyMask_.reset();
+
   menuFont_.reset();
+  pressed_ = 0;
 
-  currentScreen_ = ScreenId::kMainMenu;
-  screenKind_ = 0;
+  firstRun_ = 0;
+  SetScreen(ScreenId::kMainMenu);
 
-  // The content lists, groups, bracket and trophy case are made here.
+  playerTeams_ = std::make_unique<TeamList>();
+  opponentTeams_ = std::make_unique<TeamList>();
+  championshipTeams_ = std::make_unique<TeamList>();
+  championshipPlayerTeams_ = std::make_unique<TeamList>();
+  for (TeamList* list : {playerTeams_.get(), opponentTeams_.get(), championshipTeams_.get(),
+                         championshipPlayerTeams_.get()}) {
+    list->Init(pack, application);
+  }
+  tables_ = std::make_unique<TableList>();
+  championshipTables_ = std::make_unique<TableList>();
+  tables_->Init(pack);
+  championshipTables_->Init(pack);
+  championships_ = std::make_unique<ChampionshipList>();
+  championships_->Init(pack);
+
+  for (FixtureList& group : groups_) group.Init();
+  bracket_.Init();
+  trophies_ = std::make_unique<TrophyCase>();
+  trophies_->Init(pack);
+  shownGroup_ = 0;
 
   GraphicsPack::ClearGlyphFont(bigFont_);
   GraphicsPack::ClearGlyphFont(bigHighlightedFont_);
@@ -34,23 +124,43 @@ void MenuSystem::Init(ApplicationServices* application, KitDevice* device, Graph
 
   // The application overwrites these with the stored options at once.
   options_ = MenuOptionValues{};
-  firstRun_ = 0;
+
+  championshipTableSet_ = 0;
+  knockoutStage_ = 0;
+  refresh_ = 0;
+  totals_ = {};
 }
 
 void MenuSystem::ReleaseMenu() {
-  // A running online job is finished here first, so that no worker outlives
-  // the menu.
+  // No online worker may outlive the menu.
+  if (online_ != nullptr) online_->Finish();
+  pressedKeyColour_.reset();
+  pressedKeyMask_.reset();
   menuFont_.reset();
   GraphicsPack::FreeGlyphFont(bigFont_);
   GraphicsPack::FreeGlyphFont(bigHighlightedFont_);
   GraphicsPack::FreeGlyphFont(smallFont_);
   GraphicsPack::FreeGlyphFont(smallHighlightedFont_);
-  // The content lists, groups, trophy case and bracket are released here.
+  for (auto* list : {&playerTeams_, &opponentTeams_, &championshipTeams_,
+                     &championshipPlayerTeams_}) {
+    if (*list) (*list)->Release();
+    list->reset();
+  }
+  for (auto* list : {&tables_, &championshipTables_}) {
+    if (*list) (*list)->Release();
+    list->reset();
+  }
+  if (championships_) championships_->Release();
+  championships_.reset();
+  for (FixtureList& group : groups_) group.FreeEntries();
+  if (trophies_) trophies_->Release();
+  trophies_.reset();
+  bracket_.FreeEntries();
 }
 
 void MenuSystem::OpenFirstScreen(int32_t firstRun) {
   firstRun_ = firstRun;
-  currentScreen_ = firstRun == 1 ? ScreenId::kAccount : ScreenId::kMainMenu;
+  SetScreen(firstRun == 1 ? ScreenId::kAccount : ScreenId::kMainMenu);
 }
 
 void MenuSystem::SetControlKeys(int32_t up, int32_t down, int32_t rotateLeft, int32_t rotateRight,
@@ -76,5 +186,82 @@ void MenuSystem::LoadAccountEmail(std::span<const char, kAccountTextLength> stor
 }
 
 std::u16string_view MenuSystem::AccountName() const { return platform::BoundedView(name_); }
-
 std::u16string_view MenuSystem::AccountEmail() const { return platform::BoundedView(email_); }
+std::u16string_view MenuSystem::EditedName() const { return platform::BoundedView(nameEdit_); }
+std::u16string_view MenuSystem::EditedEmail() const { return platform::BoundedView(emailEdit_); }
+
+void MenuSystem::GetTableImage(KitSurface*& playfield) const {
+  const TableList& list = championshipTableSet_ != 0 ? *championshipTables_ : *tables_;
+  playfield = list.CurrentPlayfieldImage();
+}
+
+void MenuSystem::GetTableRodImages(ItemImage& rods) const {
+  const TableList& list = championshipTableSet_ != 0 ? *championshipTables_ : *tables_;
+  const ImagePair pair = list.CurrentRodImage();
+  rods = {pair[0], pair[1]};
+}
+
+int32_t MenuSystem::GetTableFriction() const {
+  return (championshipTableSet_ != 0 ? *championshipTables_ : *tables_).CurrentFriction();
+}
+
+int32_t MenuSystem::GetTableSpeed() const {
+  return (championshipTableSet_ != 0 ? *championshipTables_ : *tables_).CurrentSpeed();
+}
+
+const MenuScreen& MenuSystem::Screen(ScreenId id) const {
+  if (!IsScreen(static_cast<int32_t>(id))) return kNoScreen;
+  return screens_[static_cast<std::size_t>(id)];
+}
+
+std::u16string_view MenuSystem::ItemText(ScreenId id, int32_t item) const {
+  const MenuScreen& screen = Screen(id);
+  if (item < 0 || item >= screen.Count()) return {};
+  return screen.texts[static_cast<std::size_t>(item)];
+}
+
+void MenuSystem::SetItemText(ScreenId id, int32_t item, std::u16string_view text) {
+  if (!IsScreen(static_cast<int32_t>(id))) return;
+  MenuScreen& screen = ScreenCopy(id);
+  if (item < 0 || item >= screen.Count()) return;
+  const auto index = static_cast<std::size_t>(item);
+  const std::size_t room = screen.room[index];
+  // Texts are kept up to their first zero, as they are drawn.
+  text = text.substr(0, text.find(u'\0'));
+  if (room != 0 && text.size() > room) text = text.substr(0, room);
+  screen.texts[index].assign(text);
+}
+
+ItemRect MenuSystem::ItemRectOf(ScreenId id, int32_t item) const {
+  const MenuScreen& screen = Screen(id);
+  if (item < 0 || item >= screen.Count()) return {};
+  return screen.rects[static_cast<std::size_t>(item)];
+}
+
+void MenuSystem::SetItemX(ScreenId id, int32_t item, int32_t x) {
+  if (!IsScreen(static_cast<int32_t>(id))) return;
+  MenuScreen& screen = ScreenCopy(id);
+  if (item < 0 || item >= screen.Count()) return;
+  screen.rects[static_cast<std::size_t>(item)].x = x;
+}
+
+void MenuSystem::ShowFailedBox(std::u16string_view text, ScreenId returnScreen) {
+  SetItemText(ScreenId::kFailed, 0, text);
+  SetItemX(ScreenId::kFailed, 0, 321 - GraphicsPack::MeasureText(bigFont_, ItemText(ScreenId::kFailed, 0)) / 2);
+  jobStartScreen_ = returnScreen;
+  failureReturnScreen_ = returnScreen;
+  SetScreen(ScreenId::kFailed);
+}
+
+int32_t MenuSystem::GetOnlineScoreCount() const {
+  return application_ != nullptr ? application_->GetOnlineScoreCount() : 0;
+}
+
+void MenuSystem::GetOnlineScore(int32_t index, std::u16string_view& championshipCode,
+                                std::u16string_view& teamCode, int32_t& wins, int32_t& draws,
+                                int32_t& losses, int32_t& goalsConceded,
+                                int32_t& goalsScored) const {
+  if (application_ == nullptr) return;
+  application_->GetOnlineScore(index, championshipCode, teamCode, wins, draws, losses,
+                               goalsConceded, goalsScored);
+}

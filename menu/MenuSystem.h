@@ -1,26 +1,35 @@
 #pragma once
-// The menus: the current screen, the menu fonts and pictures, the option
-// values and account fields that the option screens show, and the wait
-// screens drawn while a slow step is held back.
+// The menus: the current screen with its copy of the screen tables, the
+// selection, the menu fonts and pictures, the option values and account
+// fields that the option screens show, the content lists that teams, tables
+// and championships are chosen from, the running championship (groups,
+// bracket, running totals), the trophy case, and the wait screens drawn
+// while a slow step is held back.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "content/ChampionshipList.h"
+#include "content/FixtureList.h"
+#include "content/KnockoutBracket.h"
+#include "content/TableList.h"
+#include "content/TeamList.h"
+#include "content/TrophyCase.h"
 #include "gfx/GlyphFont.h"
-#include "settings/SettingsLayout.h"
+#include "kit/KeyList.h"
 #include "kit/KitDevice.h"
 #include "kit/KitFont.h"
 #include "kit/KitSurface.h"
+#include "menu/OnlineScreens.h"
+#include "menu/ScreenTables.h"
+#include "settings/SettingsLayout.h"
 
 class ApplicationServices;
 class GraphicsPack;
-
-enum class ScreenId : int32_t {
-  kMainMenu = 1,
-  kAccount = 12,
-};
 
 // A picture of the graphics cache with its grey alpha mask; both null when
 // not loaded.
@@ -41,15 +50,50 @@ struct MenuOptionValues {
   int32_t soundVolume = 3;       // 0..5
 };
 
+// The player's matches in the running championship, in the order they are
+// stored and uploaded.
+struct OnlineTotals {
+  int32_t wins = 0;
+  int32_t draws = 0;
+  int32_t losses = 0;
+  int32_t goalsAgainst = 0;
+  int32_t goalsFor = 0;
+};
+
+// One screen's writable copy of its table, with its item pictures.
+struct MenuScreen {
+  std::vector<std::u16string> texts;
+  // Room of a text written in place (0: any text, which is copied whole).
+  std::vector<std::size_t> room;
+  std::vector<ItemFlags> flags;
+  std::vector<ItemRect> rects;
+  std::vector<ItemImage> normal;
+  std::vector<ItemImage> highlighted;
+  int32_t defaultSelection = -1;
+  ScreenKind kind = 0;
+
+  int32_t Count() const { return static_cast<int32_t>(texts.size()); }
+};
+
 class MenuSystem {
  public:
   // An account field in spaced form (each character followed by '*') and
   // its terminator.
   static constexpr std::size_t kAccountFieldLength = 2 * kAccountTextLength + 1;
   using AccountField = std::array<char16_t, kAccountFieldLength>;
+  // Frames key releases are ignored after a key-capture prompt advances.
+  static constexpr int32_t kCaptureDebounceFrames = 10;
 
-  void Init(ApplicationServices* application, KitDevice* device, GraphicsPack* pack);
-  // Frees the fonts the menu made; the cached pictures stay the pack's.
+  MenuSystem();
+  ~MenuSystem();
+  MenuSystem(const MenuSystem&) = delete;
+  MenuSystem& operator=(const MenuSystem&) = delete;
+
+  // online: null for the default, which starts no job.
+  void Init(ApplicationServices* application, KitDevice* device, GraphicsPack* pack,
+            OnlineScreens* online = nullptr);
+  // Ends a running online job, then frees what the menu made and owns; the
+  // cached pictures stay the pack's.
   void ReleaseMenu();
 
   // While inactive the match runs and the menus are neither drawn nor fed input.
@@ -78,31 +122,190 @@ class MenuSystem {
   void LoadAccountName(std::span<const char, kAccountTextLength> stored);
   void LoadAccountEmail(std::span<const char, kAccountTextLength> stored);
 
-  // Takes every picture and font again after the graphics cache was emptied.
-  // 0 on success.
+  // Scans the content lists and takes every picture and font again after
+  // the graphics cache was emptied. 0 on success.
   int32_t LoadResources();
+  // Rescans the content lists and refreshes the choosers (after a download).
+  void ReloadContentLists();
+
+  // Screens. An id that is no screen changes nothing.
+  void SetScreen(ScreenId id);
+  ScreenId CurrentScreen() const { return currentScreen_; }
+  int32_t SelectedItem() const { return selected_; }
+  void SetSelectedItem(int32_t item) { selected_ = item; }
+  bool IsPressed() const { return pressed_ != 0; }
+
+  // Input, as the application hands it on while the menus are active; each
+  // returns 0.
+  int32_t OnKeyDown(int32_t key, const KeyList& keys);
+  int32_t OnKeyUp(int32_t key, const KeyList& keys);
+  int32_t OnStylusDown(int32_t x, int32_t y);
+  int32_t OnStylusUp(int32_t x, int32_t y);
+  int32_t OnStylusMove(int32_t x, int32_t y);
+  // The item of the current screen under the point, or -1.
+  int32_t HitTestItem(int32_t x, int32_t y) const;
+  // The next (previous) focusable item from the selected one, wrapping; not
+  // stored.
+  int32_t SelectNextItem() const;
+  int32_t SelectPreviousItem() const;
+  // What an activated item of the current screen does; -1 does nothing.
+  void ActivateItem(int32_t item);
+
+  // The on-screen keyboard: the key's character under a tap (0 for none),
+  // with the keyboard's origin; a hit cuts the pressed key's picture.
+  char HitTestKeyboard(int32_t x, int32_t y, int32_t originX, int32_t originY);
+  void OnKeyboardTap(int32_t x, int32_t y);
+
   // One whole menu frame. 0, or the last failure of a picture blit.
   int32_t DrawFrame(KitSurface& backBuffer);
+  // A screen's items in their plain state and its table view (the screens
+  // that lie under a dialog box); other screens draw nothing.
+  void DrawScreenItems(KitSurface& backBuffer, ScreenId id);
+  // Rewrites the value labels of the controls, gameplay or sound screen.
+  void UpdateOptionValueTexts(ScreenId id);
   // The pre-match screen with both teams of the next match.
   void DrawLoadingScreen(KitSurface& backBuffer, std::u16string_view firstTeamPath,
                          std::u16string_view secondTeamPath);
   // The notice over the menu frame before the display turns.
   void DrawRotatingScreen(KitSurface& backBuffer);
 
-  ScreenId CurrentScreen() const { return currentScreen_; }
+  // The chosen table of the next match: the championship's while a
+  // championship match is set up, else the friendly one. Null pictures and
+  // 0 when there is no current table.
+  void GetTableImage(KitSurface*& playfield) const;
+  void GetTableRodImages(ItemImage& rods) const;
+  int32_t GetTableFriction() const;
+  int32_t GetTableSpeed() const;
+
+  // The running championship, for the match's start and end.
+  // 0..2, or 3 for the player's own option.
+  int32_t GetChampionshipDifficulty() const;
+  int32_t GetChampionshipMatchTime() const;
+  int32_t IsKnockoutStage() const { return knockoutStage_; }
+  void PostGroupResult(int32_t homeGoals, int32_t awayGoals);
+  void AdvanceKnockoutWinner(std::u16string_view winnerPath);
+  void AdvanceChampionship();
+  void RewindGroupFixtures();
+  void ClearChampionshipTableFlag() { championshipTableSet_ = 0; }
+  void AddOnlineScore(int32_t wins, int32_t draws, int32_t losses, int32_t goalsAgainst,
+                      int32_t goalsFor);
+  void SortGroups();
+  const OnlineTotals& RunningTotals() const { return totals_; }
+
+  // Item texts and positions of any screen's copy. A text written in place
+  // (value labels, bracket codes, the trophy-won names, the progress text)
+  // is cut to its room; any other is copied whole.
+  std::u16string_view ItemText(ScreenId id, int32_t item) const;
+  void SetItemText(ScreenId id, int32_t item, std::u16string_view text);
+  ItemRect ItemRectOf(ScreenId id, int32_t item) const;
+  void SetItemX(ScreenId id, int32_t item, int32_t x);
+  const MenuScreen& Screen(ScreenId id) const;
+
+  // Shows the Failed box with the text centred on x 321 over a screen,
+  // whose OK returns to that screen.
+  void ShowFailedBox(std::u16string_view text, ScreenId returnScreen);
+
+  // The screens an online job returns to.
+  ScreenId JobStartScreen() const { return jobStartScreen_; }
+  ScreenId SuccessScreen() const { return successScreen_; }
+  ScreenId FailureReturnScreen() const { return failureReturnScreen_; }
+  void SetJobStartScreen(ScreenId id) { jobStartScreen_ = id; }
+  void SetSuccessScreen(ScreenId id) { successScreen_ = id; }
+  void SetFailureReturnScreen(ScreenId id) { failureReturnScreen_ = id; }
   int32_t FirstRun() const { return firstRun_; }
-  const MenuOptionValues& OptionValues() const { return options_; }
-  const std::array<int32_t, 6>& ControlKeyCodes() const { return controlKeys_; }
+  void SetFirstRun(int32_t value) { firstRun_ = value; }
+  int32_t RefreshFlag() const { return refresh_; }
+  void SetRefreshFlag(int32_t value) { refresh_ = value; }
+
+  // Fonts and pictures for the online views.
+  const GlyphFont& BigFont() const { return bigFont_; }
+  const GlyphFont& SmallFont() const { return smallFont_; }
+  const KitFont* MenuKitFont() const { return menuFont_.get(); }
+  // Green dot, black dot, arrow down, arrow up.
+  const std::array<ItemImage, 4>& ListDecorations() const { return listDecorations_; }
+
+  // Account fields in spaced form: the committed ones, which the online
+  // worker reads, and the edit copies that the keyboard writes.
+  std::span<const char16_t, kAccountFieldLength> AccountNameField() const { return name_; }
+  std::span<const char16_t, kAccountFieldLength> AccountEmailField() const { return email_; }
   std::u16string_view AccountName() const;
   std::u16string_view AccountEmail() const;
+  std::u16string_view EditedName() const;
+  std::u16string_view EditedEmail() const;
+  bool EditingName() const { return editingName_ != 0; }
+  bool SendArmed() const { return sendArmed_ != 0; }
+
+  // The stored online scores, read through the application (also by the
+  // online worker).
+  int32_t GetOnlineScoreCount() const;
+  void GetOnlineScore(int32_t index, std::u16string_view& championshipCode,
+                      std::u16string_view& teamCode, int32_t& wins, int32_t& draws,
+                      int32_t& losses, int32_t& goalsConceded, int32_t& goalsScored) const;
+
+  int32_t FirstRunFlag() const { return firstRun_; }
+  const MenuOptionValues& OptionValues() const { return options_; }
+  const std::array<int32_t, 6>& ControlKeyCodes() const { return controlKeys_; }
+  int32_t NoTeamsFound() const { return noTeams_; }
+  int32_t NoTablesFound() const { return noTables_; }
+  int32_t NoChampionshipsFound() const { return noChampionships_; }
+  int32_t KeyCaptureDebounce() const { return keyCaptureDebounce_; }
+
+  // The content lists.
+  const TeamList& PlayerTeams() const { return *playerTeams_; }
+  const TeamList& OpponentTeams() const { return *opponentTeams_; }
+  const TableList& Tables() const { return *tables_; }
+  const ChampionshipList& Championships() const { return *championships_; }
 
  private:
-  // ScreenKind bit of the trophy-won screen, which has no title strip.
-  static constexpr uint32_t kKindNoTitle = 0x40;
+  MenuScreen& ScreenCopy(ScreenId id) { return screens_[static_cast<std::size_t>(id)]; }
+  MenuScreen& Current() { return ScreenCopy(currentScreen_); }
+  const MenuScreen& Current() const { return screens_[static_cast<std::size_t>(currentScreen_)]; }
+  void CopyScreenTables();
 
   void LoadPair(ItemImage& image, std::u16string_view path);
+  void LoadItemPicture(ScreenId id, std::span<const int32_t> items, std::u16string_view path,
+                       bool highlightedToo);
   static KitResult DrawPicture(KitSurface& target, const ItemImage& image, int32_t x, int32_t y);
   static void LoadSpaced(AccountField& field, std::span<const char, kAccountTextLength> stored);
+
+  // Scans: a list that holds nothing counts as none found.
+  void ScanContentLists();
+  void RefreshFriendlyChoosers();
+  void RefreshTableChooser();
+  void RefreshChampionshipChooser();
+  // The chooser's picture, name label and the label centred in its box.
+  void RefreshChooser(ScreenId id, int32_t pictureItem, int32_t nameItem, int32_t boxItem,
+                      const ImagePair& picture, std::u16string_view name);
+  void CentreInBox(ScreenId id, int32_t label, int32_t box);
+  void CentreOnScreen(ScreenId id, int32_t item);
+  void CentreCupOverBracket();
+
+  // Input parts.
+  void OnKeyCaptureRelease(int32_t key);
+  void NavigateOrActivate(int32_t key, const KeyList& keys);
+  void CornerTap(int32_t x, int32_t y);
+  void DeletePressedKey();
+
+  // Actions by screen.
+  void ActivateMainMenu(int32_t item);
+  void ActivateOptionsMenu(int32_t item);
+  void ActivateHelpPage(int32_t item);
+  void ActivateFriendly(int32_t item);
+  void ActivateTableChoice(int32_t item);
+  bool StepOption(int32_t item);
+  void ActivateControls(int32_t item);
+  void ActivateGameplay(int32_t item);
+  void ActivateAccount(int32_t item);
+  void OpenChampionship();
+  void OpenTrophyRoom();
+  void ShowCurrentTrophy();
+
+  // Drawing parts.
+  KitResult DrawItems(KitSurface& backBuffer);
+  void DrawDialogBase(KitSurface& backBuffer);
+  void DrawTableView(KitSurface& backBuffer, ScreenId id);
+  void DrawAccountFields(KitSurface& backBuffer);
+  void DrawPlainItems(KitSurface& backBuffer, const MenuScreen& screen);
 
   int32_t active_ = 0;
   ApplicationServices* application_ = nullptr;
@@ -112,22 +315,68 @@ class MenuSystem {
   GlyphFont bigHighlightedFont_;
   GlyphFont smallFont_;
   GlyphFont smallHighlightedFont_;
-  std::unique_ptr<KitFont> menuFont_;  // draws the account fields
+  std::unique_ptr<KitFont> menuFont_;  // draws the account fields and the boards
   ScreenId currentScreen_ = ScreenId::kMainMenu;
-  uint32_t screenKind_ = 0;
+  int32_t selected_ = -1;
+  int32_t pressed_ = 0;
+  ScreenId jobStartScreen_ = ScreenId::kMainMenu;
+  ScreenId successScreen_ = ScreenId::kMainMenu;
+  ScreenId failureReturnScreen_ = ScreenId::kMainMenu;
   MenuOptionValues options_;
+  int32_t statsTopRow_ = 0;
+  int32_t statsSelectedRow_ = 0;
   int32_t keyCaptureDebounce_ = 0;
   std::array<int32_t, 6> controlKeys_{};  // up, down, rotate left, rotate right, shoot, pause
   ItemImage selectionBall_;
   ItemImage smallBox_;
+  std::unique_ptr<KitSurface> pressedKeyColour_;
+  std::unique_ptr<KitSurface> pressedKeyMask_;
   ItemImage middleBox_;
   ItemImage largeBox_;
+  int32_t pressedKeyX_ = 0;
+  int32_t pressedKeyY_ = 0;
+  int32_t cursorCounter_ = 0;
+  int32_t cursorPhase_ = 0;
+  int32_t flashCounter_ = 0;
+  int32_t flashPhase_ = 0;
+  int32_t savedChampionship_ = 0;
+  int32_t championshipTableSet_ = 0;
+  int32_t groupsNeedSorting_ = 0;
+  int32_t knockoutStage_ = 0;
+  int32_t noChampionships_ = 0;
+  int32_t noTeams_ = 0;
+  int32_t noTables_ = 0;
   KitSurface* background_ = nullptr;
   ItemImage title_;
+  ItemImage blankFlag_;
+  // Index: the screen id (0 and 46 stay empty).
+  std::array<MenuScreen, kLastScreenId + 1> screens_;
+  std::array<ItemImage, 4> listDecorations_{};
+  std::unique_ptr<TeamList> playerTeams_;
+  std::unique_ptr<TeamList> opponentTeams_;
+  std::unique_ptr<TeamList> championshipTeams_;
+  std::unique_ptr<TeamList> championshipPlayerTeams_;
+  std::unique_ptr<TableList> tables_;
+  std::unique_ptr<TableList> championshipTables_;
+  std::unique_ptr<ChampionshipList> championships_;
+  std::array<FixtureList, 4> groups_;
+  KnockoutBracket bracket_;
+  std::unique_ptr<TrophyCase> trophies_;
+  int32_t shownGroup_ = 0;
   AccountField name_{};
   AccountField email_{};
   AccountField nameEdit_{};
   AccountField emailEdit_{};
-  // Of the online client's state: no settings file existed at start-up.
+  int32_t editingName_ = 1;
+  int32_t sendArmed_ = 0;
+  // The player's pairing: home and away team paths of the match being played.
+  std::u16string playerHomePath_;
+  std::u16string playerAwayPath_;
+  std::array<int32_t, 6> capturedKeys_{};
+  // Of the online client's state: no settings file existed at start-up; a
+  // list screen fetches its list again on its next opening.
   int32_t firstRun_ = 0;
+  int32_t refresh_ = 0;
+  OnlineScreens* online_ = nullptr;
+  OnlineTotals totals_;
 };
