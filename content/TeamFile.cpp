@@ -61,13 +61,14 @@ int32_t TeamFile::Load(std::u16string_view path) {
       loadBlock(2, image3_, &image3Mask_) != 0) {
     return 1;
   }
-  // The match removes the figure sheets by name, so they may not share a
-  // name with this team's other pictures or with a cached picture that has a
-  // mask (team pictures and flags, rod bars, previews, championship pictures).
+  // The match refuses figure sheets named like this team's other pictures,
+  // so the lists leave such a team out. A sheet named like a picture cached
+  // elsewhere is borrowed by the match and left in the cache, so whether a
+  // team is listed never depends on what was cached before.
   const auto skipSheet = [&] {
     if (reader.ReadBlockHeader(block) != 0) return 1;
     const std::u16string name = block.Name();
-    if (!IsContentBlockName(name) || pack_->FindSurface(name, 1, 0, nullptr) != nullptr) return 1;
+    if (!IsContentBlockName(name)) return 1;
     for (int i = 0; i < 3; ++i) {
       if (name == blockNames_[static_cast<std::size_t>(i)]) return 1;
     }

@@ -243,22 +243,30 @@ TEST_F(ContentFilesTest, FigureSheetNeverFreesAPictureHeldElsewhere) {
   table.Init(pack_.get());
   ASSERT_EQ(table.Load(u"Tables\\CLS_TABLE.DAT"), 0);
 
-  // A team whose sheet takes the name of a cached picture with a mask is
-  // left out of the lists.
+  // Whether a team is listed does not depend on what is cached: a sheet
+  // named like a cached picture with a mask is listed all the same.
   tools::TeamContent rodThief = Team("ROD", "Rod thief");
   rodThief.pictures[3].name = "CLS rods";
   PutTeam(rodThief);
   TeamFile menu;
   menu.Init(pack_.get());
-  EXPECT_EQ(menu.Load(u"Teams\\ROD_TEAM.DAT"), 1);
+  EXPECT_EQ(menu.Load(u"Teams\\ROD_TEAM.DAT"), 0);
   EXPECT_EQ(menu.Load(u"Teams\\THF_TEAM.DAT"), 0);
-  // A match that reads a colliding sheet borrows the picture and leaves it.
-  TeamFile match;
-  match.Init(pack_.get());
-  ASSERT_EQ(match.LoadMatchImages(u"Teams\\THF_TEAM.DAT"), 0);
-  EXPECT_EQ(match.GetFigureImage(), table.GetPlayfieldImage());
-  match.ReleaseMatchImages();
+  // A match that reads a colliding sheet borrows the picture and leaves it,
+  // colour and mask.
+  const ImagePair rods = table.GetRodImage();
+  const std::array<std::pair<const char16_t*, KitSurface*>, 2> borrowers{
+      {{u"Teams\\THF_TEAM.DAT", table.GetPlayfieldImage()}, {u"Teams\\ROD_TEAM.DAT", rods[0]}}};
+  for (const auto& [path, borrowed] : borrowers) {
+    TeamFile match;
+    match.Init(pack_.get());
+    ASSERT_EQ(match.LoadMatchImages(path), 0);
+    EXPECT_EQ(match.GetFigureImage(), borrowed);
+    match.ReleaseMatchImages();
+  }
   EXPECT_EQ(pack_->FindSurface(u"CLS field", 0, 0, nullptr), table.GetPlayfieldImage());
+  EXPECT_EQ(pack_->FindSurface(u"CLS rods", 0, 0, nullptr), rods[0]);
+  EXPECT_EQ(pack_->FindSurface(u"CLS rods", 1, 0, nullptr), rods[1]);
 }
 
 TEST_F(ContentFilesTest, SameTeamOnBothSidesSharesItsSheetUntilTheMatchEnds) {
