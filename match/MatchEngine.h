@@ -61,6 +61,17 @@ class MatchEngine {
   // animations and the scoreboard's state advance as in a drawn frame.
   void DrawMatchFrame(KitSurface* backBuffer, const KitSurface* background);
 
+  // The two wall passes of the step. The first, after the motion: bounces,
+  // goals, the ball held in a goal. The second, after the collisions, only
+  // moves the ball; it gives the limits that keep the human's figures clear
+  // of a ball at the top or bottom wall.
+  void BounceOffWalls();
+  struct WallLimits {
+    int32_t top = 0;
+    int32_t bottom = 0;
+  };
+  WallLimits HoldInsideWalls();
+
   // Effect id of the sound engine; nothing without one.
   void PlayEffect(int32_t id);
   // Told every effect played, engine or not (tests and traces); empty: nobody.
@@ -76,15 +87,6 @@ class MatchEngine {
  private:
   // The clock of a frame of play: the period ends it reaches, and its texts.
   void UpdateMatchClock(HudTexts* texts);
-  // The wall pass after the motion: bounces, goals, the ball held in a goal.
-  void BounceOffWalls();
-  // The wall pass after the collisions, which only moves the ball; it gives
-  // the limits that keep the human's figures clear of a ball at a wall.
-  struct WallLimits {
-    int32_t top = 0;
-    int32_t bottom = 0;
-  };
-  WallLimits HoldInsideWalls();
 
   MatchState& state_;
   MatchScene& scene_;
