@@ -93,8 +93,9 @@ std::optional<int32_t> ReadNumberLine(ReplyStream& reply, bool lineFeed) {
   bool digit = false;
   for (int32_t length = 0;; ++length) {
     uint8_t byte = 0;
-    if (length == kMaxNumberLine || !ReadByte(reply, byte)) return std::nullopt;
+    if (!ReadByte(reply, byte)) return std::nullopt;
     if (byte == '\r') break;
+    if (length == kMaxNumberLine) return std::nullopt;
     if (byte >= '0' && byte <= '9') {
       digit = true;
       value = value * 10 + (byte - '0');
@@ -109,8 +110,9 @@ std::optional<int32_t> ReadNumberLine(ReplyStream& reply, bool lineFeed) {
 bool SkipSectionLine(ReplyStream& reply) {
   uint8_t byte = 0;
   for (int32_t length = 0;; ++length) {
-    if (length == kMaxSectionLine || !ReadByte(reply, byte)) return false;
+    if (!ReadByte(reply, byte)) return false;
     if (byte == '\r') break;
+    if (length == kMaxSectionLine) return false;
   }
   return ReadByte(reply, byte);
 }
