@@ -153,8 +153,8 @@ void GameApplication::SetMatchLengths(int32_t option) {
 int32_t GameApplication::OnExit() {
   // Worker threads end before anything they read is released. The mixer
   // thread reads only the engine's own clips, so the engine's place below is
-  // soon enough; the online worker, which reads the settings, is ended here
-  // through the menu's job cancel once it exists.
+  // soon enough; the online worker, which reads the settings, is ended here.
+  if (menu_) menu_->FinishOnlineJob();
 
   // The two TeamFile readers release their images here.
 

@@ -1,4 +1,27 @@
+#include "menu/ApplicationServices.h"
 #include "menu/MenuSystem.h"
+
+namespace {
+
+bool IsKeyCapture(ScreenId id) { return id >= ScreenId::kCaptureUp && id <= ScreenId::kCapturePause; }
+
+bool IsRemoteList(ScreenId id) {
+  return id >= ScreenId::kTeamDownloads && id <= ScreenId::kChampionshipDownloads;
+}
+
+bool Inside(const ItemRect& r, int32_t x, int32_t y) {
+  return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h;
+}
+
+// The account screen's keyboard item covers its BACK/SKIP and SEND buttons.
+constexpr int32_t kKeyboardItem = 5;
+constexpr int32_t kBackItem = 6;
+constexpr int32_t kSendItem = 7;
+// The corner that leads from the main menu to help and from help into the
+// championship.
+bool InCorner(int32_t x, int32_t y) { return x > 580 && y < 60; }
+
+}  // namespace
 
 int32_t MenuSystem::HitTestItem(int32_t x, int32_t y) const {
   const MenuScreen& screen = Current();
@@ -34,15 +57,148 @@ int32_t MenuSystem::SelectPreviousItem() const {
   return j;
 }
 
-int32_t MenuSystem::OnKeyDown(int32_t /*key*/, const KeyList& /*keys*/) { return 0; }
-int32_t MenuSystem::OnKeyUp(int32_t /*key*/, const KeyList& /*keys*/) { return 0; }
-int32_t MenuSystem::OnStylusDown(int32_t /*x*/, int32_t /*y*/) { return 0; }
-int32_t MenuSystem::OnStylusUp(int32_t /*x*/, int32_t /*y*/) { return 0; }
-int32_t MenuSystem::OnStylusMove(int32_t /*x*/, int32_t /*y*/) { return 0; }
-void MenuSystem::ActivateItem(int32_t item) {
-  if (currentScreen_ == ScreenId::kFailed && item == 1) SetScreen(failureReturnScreen_);
+int32_t MenuSystem::OnKeyDown(int32_t key, const KeyList& keys) {
+  if (IsKeyCapture(currentScreen_)) {
+    // Taken whatever the key, also during the debounce.
+    capturedKeys_[static_cast<std::size_t>(currentScreen_) - 14] = key;
+  } else if (key == keys.start) {
+    pressed_ = 1;
+  }
+  return 0;
 }
-char MenuSystem::HitTestKeyboard(int32_t, int32_t, int32_t, int32_t) { return 0; }
-void MenuSystem::OnKeyboardTap(int32_t, int32_t) {}
-void MenuSystem::DrawScreenItems(KitSurface&, ScreenId) {}
-void MenuSystem::UpdateOptionValueTexts(ScreenId) {}
+
+void MenuSystem::OnKeyCaptureRelease(int32_t key) {
+  const auto prompt = static_cast<std::size_t>(currentScreen_) - 14;
+  if (keyCaptureDebounce_ != 0 || key != capturedKeys_[prompt]) return;
+  if (currentScreen_ != ScreenId::kCapturePause) {
+    SetScreen(static_cast<ScreenId>(static_cast<int32_t>(currentScreen_) + 1));
+    keyCaptureDebounce_ = kCaptureDebounceFrames;
+    return;
+  }
+  controlKeys_ = capturedKeys_;
+  if (application_ != nullptr) {
+    application_->SetControlKeys(capturedKeys_[0], capturedKeys_[1], capturedKeys_[2],
+                                 capturedKeys_[3], capturedKeys_[4], capturedKeys_[5]);
+  }
+  SetScreen(ScreenId::kControls);
+}
+
+void MenuSystem::NavigateOrActivate(int32_t key, const KeyList& keys) {
+  // On the account screen the keys pass over the keyboard.
+  const bool account = currentScreen_ == ScreenId::kAccount;
+  if (key == keys.down) {
+    const bool skip = account && selected_ == 3;
+    selected_ = SelectNextItem();
+    if (skip) selected_ = SelectNextItem();
+  } else if (key == keys.up) {
+    const bool skip = account && selected_ == kBackItem;
+    selected_ = SelectPreviousItem();
+    if (skip) selected_ = SelectPreviousItem();
+  } else if (key == keys.start) {
+    pressed_ = 0;
+    ActivateItem(selected_);
+  }
+}
+
+int32_t MenuSystem::OnKeyUp(int32_t key, const KeyList& keys) {
+  if (IsKeyCapture(currentScreen_)) {
+    // Keys never navigate here; BACK is for the stylus.
+    OnKeyCaptureRelease(key);
+    return 0;
+  }
+  if (IsRemoteList(currentScreen_)) {
+    if (online_->ListKey(currentScreen_, key, keys)) return 0;
+    // The action key does nothing while the list is selected.
+    if (key == keys.start && selected_ == 1) return 0;
+  }
+  // The statistics list (screen 6) steps its rows here.
+  NavigateOrActivate(key, keys);
+  return 0;
+}
+
+int32_t MenuSystem::OnStylusDown(int32_t x, int32_t y) {
+  const int32_t i = HitTestItem(x, y);
+  if (i == -1) return 0;
+  pressed_ = 1;
+  selected_ = i;
+  if (currentScreen_ == ScreenId::kAccount && i == kKeyboardItem) {
+    const int32_t button = AccountButtonAt(x, y);
+    if (button != -1) {
+      selected_ = button;
+    } else {
+      sendArmed_ = 0;
+      OnKeyboardTap(x, y);
+      if (sendArmed_ != 0) {
+        selected_ = kSendItem;
+      } else {
+        selected_ = -1;
+        pressed_ = 0;
+      }
+    }
+  }
+  return 0;
+}
+
+int32_t MenuSystem::OnStylusMove(int32_t x, int32_t y) {
+  pressed_ = 0;
+  const int32_t i = HitTestItem(x, y);
+  if (i == -1) return 0;
+  pressed_ = 1;
+  selected_ = i;
+  if (currentScreen_ == ScreenId::kAccount && i == kKeyboardItem) {
+    const int32_t button = AccountButtonAt(x, y);
+    if (button != -1) {
+      DeletePressedKey();
+      selected_ = button;
+      return 0;
+    }
+    selected_ = sendArmed_ != 0 ? kSendItem : -1;
+    pressed_ = 0;
+  }
+  return 0;
+}
+
+int32_t MenuSystem::OnStylusUp(int32_t x, int32_t y) {
+  int32_t i = HitTestItem(x, y);
+  pressed_ = 0;
+  if (i != -1) {
+    selected_ = i;
+    if (currentScreen_ == ScreenId::kAccount && i == kKeyboardItem) {
+      // A key's release activates nothing.
+      i = AccountButtonAt(x, y);
+      selected_ = i != -1 ? i : (sendArmed_ != 0 ? kSendItem : -1);
+      DeletePressedKey();
+    }
+    // The statistics list takes its taps here (screen 6, item 1).
+    if (IsRemoteList(currentScreen_) && i == 1) {
+      online_->ListTap(currentScreen_, x, y);
+      i = -1;
+    }
+    ActivateItem(i);
+  }
+  CornerTap(x, y);
+  return 0;
+}
+
+void MenuSystem::CornerTap(int32_t x, int32_t y) {
+  if (!InCorner(x, y)) return;
+  if (currentScreen_ == ScreenId::kMainMenu) {
+    SetScreen(ScreenId::kHelpPage1);
+  } else if (currentScreen_ == ScreenId::kHelpPage1) {
+    if (application_ != nullptr) application_->PlayClickSound();
+    OpenChampionship(true);
+  }
+}
+
+int32_t MenuSystem::AccountButtonAt(int32_t x, int32_t y) const {
+  const MenuScreen& screen = Current();
+  for (int32_t button : {kBackItem, kSendItem}) {
+    if (Inside(screen.rects[static_cast<std::size_t>(button)], x, y)) return button;
+  }
+  return -1;
+}
+
+void MenuSystem::DeletePressedKey() {
+  pressedKeyColour_.reset();
+  pressedKeyMask_.reset();
+}

@@ -80,21 +80,19 @@ void MenuSystem::LoadItemPicture(ScreenId id, std::span<const int32_t> items,
 void MenuSystem::ScanContentLists() {
   // A scan that lists nothing counts as none found, also when every file
   // failed to read: the choosers then never open on an empty list.
-  const auto found = [](int32_t result, int32_t count) { return result == 0 && count > 0; };
-  noTeams_ = found(playerTeams_->ScanTeams(TeamList::kListUnlockedBonusTeams),
-                   playerTeams_->Count())
-                 ? 0
-                 : 1;
+  const auto noneFound = [](int32_t result, int32_t count) { return result != 0 || count == 0 ? 1 : 0; };
+  int32_t result = playerTeams_->ScanTeams(TeamList::kListUnlockedBonusTeams);
+  noTeams_ = noneFound(result, playerTeams_->Count());
   if (noTeams_ == 0) {
-    noTeams_ = found(opponentTeams_->ScanTeams(TeamList::kListNoBonusTeams),
-                     opponentTeams_->Count())
-                   ? 0
-                   : 1;
+    result = opponentTeams_->ScanTeams(TeamList::kListNoBonusTeams);
+    noTeams_ = noneFound(result, opponentTeams_->Count());
   }
   // The CPU team starts as the second team by name.
   if (noTeams_ == 0) opponentTeams_->Next();
-  noTables_ = found(tables_->ScanTables(), tables_->Count()) ? 0 : 1;
-  noChampionships_ = found(championships_->ScanChampionships(), championships_->Count()) ? 0 : 1;
+  result = tables_->ScanTables();
+  noTables_ = noneFound(result, tables_->Count());
+  result = championships_->ScanChampionships();
+  noChampionships_ = noneFound(result, championships_->Count());
 }
 
 void MenuSystem::CentreInBox(ScreenId id, int32_t label, int32_t box) {

@@ -95,6 +95,9 @@ class MenuSystem {
   // Ends a running online job, then frees what the menu made and owns; the
   // cached pictures stay the pack's.
   void ReleaseMenu();
+  // Ends a running online job and its worker; the application calls it
+  // first at shut-down, before the settings the worker reads go away.
+  void FinishOnlineJob() { online_->Finish(); }
 
   // While inactive the match runs and the menus are neither drawn nor fed input.
   bool IsActive() const { return active_ != 0; }
@@ -192,6 +195,26 @@ class MenuSystem {
   void SortGroups();
   const OnlineTotals& RunningTotals() const { return totals_; }
 
+  // The championship views: the shown group's standings over the group
+  // table, and the bracket's flags, codes and cups written into screen 11
+  // (which opens the trophy-won screen when the player's team is champion).
+  void DrawGroupStandings(KitSurface& backBuffer);
+  void UpdateKnockoutBracket();
+  // The team statistics on the dot board of screen 6.
+  void DrawStatsTable(KitSurface& backBuffer);
+  // The running championship, read.
+  int32_t SavedChampionshipFlag() const { return savedChampionship_; }
+  int32_t ChampionshipTableSet() const { return championshipTableSet_; }
+  int32_t ShownGroup() const { return shownGroup_; }
+  const FixtureList& Group(int32_t g) const { return groups_[static_cast<std::size_t>(g & 3)]; }
+  const KnockoutBracket& Bracket() const { return bracket_; }
+  const TeamList& ChampionshipTeams() const { return *championshipTeams_; }
+  const TeamList& ChampionshipPlayerTeams() const { return *championshipPlayerTeams_; }
+  const TableList& ChampionshipTables() const { return *championshipTables_; }
+  const TrophyCase& Trophies() const { return *trophies_; }
+  int32_t StatsTopRow() const { return statsTopRow_; }
+  int32_t StatsSelectedRow() const { return statsSelectedRow_; }
+
   // Item texts and positions of any screen's copy. A text written in place
   // (value labels, bracket codes, the trophy-won names, the progress text)
   // is cut to its room; any other is copied whole.
@@ -285,20 +308,62 @@ class MenuSystem {
   void NavigateOrActivate(int32_t key, const KeyList& keys);
   void CornerTap(int32_t x, int32_t y);
   void DeletePressedKey();
+  // BACK/SKIP or SEND under a point of the keyboard item, or -1.
+  int32_t AccountButtonAt(int32_t x, int32_t y) const;
+  // The edit copies become NAME and E-MAIL and are stored.
+  void CommitAccountFields();
 
   // Actions by screen.
   void ActivateMainMenu(int32_t item);
-  void ActivateOptionsMenu(int32_t item);
   void ActivateHelpPage(int32_t item);
-  void ActivateFriendly(int32_t item);
-  void ActivateTableChoice(int32_t item);
+  void Click();
+  void Step();
   bool StepOption(int32_t item);
-  void ActivateControls(int32_t item);
-  void ActivateGameplay(int32_t item);
+  void ActivateOptionScreen(int32_t item);
   void ActivateAccount(int32_t item);
-  void OpenChampionship();
+  // CHAMPIONSHIP's way in; direct (the help corner) skips CONTINUE / PLAY NEW.
+  void OpenChampionship(bool direct);
+  void StepChooser(ScreenId id, int32_t item);
+
+  // The championship: set-ups, actions, flow, storing and the restore.
+  void SetUpChampionshipScreen(ScreenId id);
+  bool ActivateChampionshipItem(ScreenId id, int32_t item);
+  void StartChampionshipChoice();
+  void ActivateTeamChoice(int32_t item);
+  void ChooseChampionshipTeam();
+  void ActivateGroupTable(int32_t item);
+  void PlayGroupStage();
+  void QualifyOrEnd();
+  void ActivateBracket(int32_t item);
+  void PlayKnockoutMatch();
+  void EndChampionship();
+  void PlayNewChampionship();
+  void OpenUploadPrompt(ScreenId returnScreen);
+  void AdvanceKnockoutStage();
+  void AdvanceGroupStage();
+  void DecideRemainingGroupMatches();
+  void RequestChampionshipMatch(std::u16string_view first, std::u16string_view second,
+                                int32_t humanSide);
+  int32_t HumanGroup() const;
+  void ResetGroupsAndBracket();
+  void StoreTotals();
+  void StoreGroups();
+  void StoreBracket();
+  void RestoreChampionship();
+  bool RestoreTeamCheck();
+  bool RestoreGroups();
+  bool RestoreBracket();
+  void DropRestore(bool atTeamCheck);
+  void RestoreTotals(std::u16string_view teamCode);
+  bool MakeRestoredLine(std::u16string_view path, GroupEntry& line) const;
+  void FillBracketAfterReload();
+  void ReselectSavedChampionship();
   void OpenTrophyRoom();
+  void ActivateTrophyRoom(int32_t item);
   void ShowCurrentTrophy();
+  // The statistics list of screen 6: key and stylus releases.
+  bool StatsListKey(int32_t key, const KeyList& keys);
+  void StatsListTap(int32_t y);
 
   // Drawing parts.
   KitResult DrawItems(KitSurface& backBuffer);
@@ -379,4 +444,16 @@ class MenuSystem {
   int32_t refresh_ = 0;
   OnlineScreens* online_ = nullptr;
   OnlineTotals totals_;
+  // The shown group's lines in display order, rebuilt when the groups need
+  // sorting.
+  std::array<const GroupEntry*, FixtureList::kCapacity> standings_{};
+  // The computer matches drawn with the player's match, decided after it
+  // (views into the group lines; empty: none).
+  std::array<std::u16string_view, 4> pendingHome_{};
+  std::array<std::u16string_view, 4> pendingAway_{};
+  std::array<std::array<int32_t, 3>, 4> pendingHomeSkills_{};
+  std::array<std::array<int32_t, 3>, 4> pendingAwaySkills_{};
+  // The score key of the last stored totals.
+  std::u16string_view scoreChampionshipCode_;
+  std::u16string_view scoreTeamCode_;
 };
