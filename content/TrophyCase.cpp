@@ -4,13 +4,13 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "content/ContentFile.h"
 #include "kit/KitResult.h"
 #include "platform/Files.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -70,6 +70,7 @@ class TrophyFileReader {
     data.resize(size);
     return ReadExactly(data);
   }
+  int64_t Position() const { return position_; }
   bool Skip(uint32_t size) {
     if (!file_.Seek(position_ + size)) return false;
     position_ += size;
@@ -120,6 +121,21 @@ int32_t ReadTrophyBlock(std::u16string_view championshipPath,
   return 0;
 }
 
+// True when a whole record of the trophy file holds the name; wholeEnd is
+// where the whole records end, so that a record cut short by a crash (which
+// is never read back) can be cut off before the next one is appended.
+bool FindWholeRecord(const std::u16string& path, std::u16string_view name, int64_t& wholeEnd) {
+  wholeEnd = 0;
+  TrophyFileReader reader(path);
+  if (!reader.IsOpen()) return false;
+  RecordHeader header;
+  while (reader.ReadHeader(header) && reader.Skip(header.size)) {
+    wholeEnd = reader.Position();
+    if (TextOf(header.name) == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TrophyCase::Init(GraphicsPack* pack) {
@@ -163,30 +179,23 @@ int32_t TrophyCase::HasTrophy(std::u16string_view fileName,
                               std::u16string_view championshipName) const {
   const std::optional<std::u16string> path = platform::PathInProgramFolder(fileName);
   if (!path) return 0;
-  TrophyFileReader reader(*path);
-  if (!reader.IsOpen()) return 0;
-  const std::u16string_view wanted = StoredName(championshipName);
-  RecordHeader header;
-  // The name is compared before the rest of its record is read, so a record
-  // damaged after its name still counts and is not stored a second time.
-  while (reader.ReadName(header)) {
-    if (TextOf(header.name) == wanted) return 1;
-    if (!reader.ReadImageNameAndSize(header) || !reader.Skip(header.size)) return 0;
-  }
-  return 0;
+  int64_t wholeEnd = 0;
+  return FindWholeRecord(*path, StoredName(championshipName), wholeEnd) ? 1 : 0;
 }
 
 int32_t TrophyCase::AddTrophy(std::u16string_view fileName, std::u16string_view championshipPath,
                               std::u16string_view championshipName) {
   const std::optional<std::u16string> path = platform::PathInProgramFolder(fileName);
   if (!path) return kEFail;
-  if (HasTrophy(fileName, championshipName) == 1) return 0;
+  int64_t wholeEnd = 0;
+  if (FindWholeRecord(*path, StoredName(championshipName), wholeEnd)) return 0;
   std::array<char16_t, Layout::kImageNameChars> imageName{};
   std::vector<uint8_t> picture;
   if (const int32_t read = ReadTrophyBlock(championshipPath, imageName, picture); read != 0) {
     return read;
   }
-  // The whole record goes out in one write, so that a failure can be undone.
+  // The whole record goes out in one write after the last whole record, and
+  // a failure cuts the file back there.
   std::vector<uint8_t> record;
   record.reserve(Layout::kHeaderSize + picture.size());
   PutChars(StoredName(championshipName), Layout::kNameChars, record);
@@ -195,15 +204,10 @@ int32_t TrophyCase::AddTrophy(std::u16string_view fileName, std::u16string_view 
   for (int shift = 0; shift < 32; shift += 8) record.push_back(static_cast<uint8_t>(size >> shift));
   record.insert(record.end(), picture.begin(), picture.end());
 
-  platform::File file;
-  if (!file.Open(*path, platform::File::Mode::kOpenAlways)) return 1;
-  const int64_t end = file.Size();
-  if (end < 0 || !file.Seek(end)) return 1;
-  if (file.Write(record)) return 0;
-  file.Close();
-  std::error_code error;
-  std::filesystem::resize_file(platform::ToHostPath(*path), static_cast<std::uintmax_t>(end), error);
-  return 1;
+  // Never written through a link planted at the name, and a link to a
+  // regular file is written at its target.
+  const platform::KeptFile kept = platform::FindKeptFile(platform::ToHostPath(*path));
+  return platform::AppendDurably(kept, wholeEnd, record, *layer_) ? 0 : 1;
 }
 
 ImagePair TrophyCase::CurrentImage() const {

@@ -9,6 +9,7 @@
 #include "gfx/GraphicsPack.h"
 #include "content/ContentText.h"
 #include "content/ImagePair.h"
+#include "platform/SafeFile.h"
 
 struct TrophyRecordLayout {
   static constexpr std::size_t kNameChars = 64;        // 16-bit, NUL-terminated
@@ -24,17 +25,23 @@ class TrophyCase {
 
   void Init(GraphicsPack* pack);
   void Release() {}
+  // Tests and fuzzers put in their own flushing of the file.
+  void UseFileLayer(platform::DurableFileLayer& layer) { layer_ = &layer; }
 
   // Reads up to 64 trophies of the trophy file (path relative to the
   // program's folder) and registers their pictures; found is 1 when at least
   // one was read. A damaged record ends the read; the trophies before it
   // stay. 0 when the file was read to its end, else 1 (kEFail without '\').
   int32_t Load(std::u16string_view fileName, int32_t& found);
-  // 1 when the file holds a trophy of exactly that championship name.
+  // 1 when a whole record of the file holds a trophy of exactly that
+  // championship name (a record cut short is never read back).
   int32_t HasTrophy(std::u16string_view fileName, std::u16string_view championshipName) const;
   // Appends the trophy picture (block 4) of the championship file under the
-  // name, unless a trophy of that name is stored. 0 when written or present;
-  // 1 on a failure, the trophy file then left as it was; kEFail without '\'.
+  // name, unless a trophy of that name is stored. A record cut short by a
+  // crash is cut off first; the append is flushed to the disk. 0 when written
+  // or present; 1 on a failure, the file then holding its whole records;
+  // kEFail without '\'. The file is never written through a link planted at
+  // its name; a link to a regular file is written at its target.
   int32_t AddTrophy(std::u16string_view fileName, std::u16string_view championshipPath,
                     std::u16string_view championshipName);
 
@@ -47,6 +54,7 @@ class TrophyCase {
 
  private:
   GraphicsPack* pack_ = nullptr;
+  platform::DurableFileLayer* layer_ = &platform::DurableFileLayer::Real();
   std::array<ImagePair, kCapacity> images_{};
   std::array<ListName, kCapacity> names_{};
   int32_t count_ = 0;

@@ -79,7 +79,7 @@ int32_t Settings::Load() {
 int32_t Settings::Save() {
   std::vector<uint8_t> image(kSettingsFileSize);
   settings_layout::EncodeImage(blocks_, std::span<uint8_t, kSettingsFileSize>(image));
-  return file_.WriteSideFile(image) && file_.ReplaceBySideFile() ? 0 : 1;
+  return file_.Save(image) ? 0 : 1;
 }
 
 int32_t Settings::Close() {

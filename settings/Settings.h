@@ -20,10 +20,12 @@ class Settings {
   // Takes every block the file holds whole; the rest keeps what it held.
   // 0, or 1 when the file could not be read.
   int32_t Load();
-  // Writes the whole image, keeping what the file holds beyond it. 0, or 1
-  // when the file was not written (it then stays as it was).
+  // Writes the whole image, keeping what the file held beyond it (at most
+  // 64 KiB). 0, or 1 when the file was not written (it then stays as it was).
   int32_t Save();
   int32_t Close();
+  // Tests and fuzzers put in their own flushing and renaming of the file.
+  void UseFileLayer(platform::DurableFileLayer& layer) { file_.UseFileLayer(layer); }
   // Options outside their ranges (only a damaged or foreign file holds them)
   // back to their defaults; called right after Load.
   void SanitizeOptions();

@@ -140,22 +140,53 @@ TEST_F(TrophyCaseTest, DamagedFilesKeepTheTrophiesBeforeTheDamage) {
   EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"One"), 0);
 }
 
-// The name is what counts: a record damaged after its name still holds that
-// trophy, so winning the championship again appends nothing behind it.
-TEST_F(TrophyCaseTest, RecordDamagedAfterItsNameStillHoldsTheTrophy) {
+// A record cut short by a crash is never read back, so it does not hold its
+// trophy: the next win cuts it off and appends, and every later win reads back.
+TEST_F(TrophyCaseTest, ATornRecordIsCutOffSoLaterWinsReadBack) {
   PutChampionship("CUP", Championship("CUP", "Cup"));
+  const Bytes one = Record("One", "t1");
   const Bytes two = Record("Two", "t2");
-  for (const std::size_t keep : {std::size_t{200}, std::size_t{384}, two.size() - 3}) {
+  for (const std::size_t keep : {std::size_t{60}, std::size_t{200}, std::size_t{384}, two.size() - 3}) {
     SCOPED_TRACE(keep);
-    Bytes file = Record("One", "t1");
+    pack_->Clear();
+    Bytes file = one;
     file.insert(file.end(), two.begin(), two.begin() + static_cast<std::ptrdiff_t>(keep));
     tools::WriteBytesToFile(folder_ / "trophies.dat", file);
     EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"One"), 1);
-    EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"Two"), 1);
-    EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"Three"), 0);
+    EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"Two"), 0);
+
     ASSERT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"Two"), 0);
-    EXPECT_EQ(TrophyFile(), file);
+    ASSERT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"Three"), 0);
+    int32_t found = 0;
+    EXPECT_EQ(trophies_.Load(u"trophies.dat", found), 0);
+    ASSERT_EQ(trophies_.Count(), 3);
+    trophies_.Next();
+    EXPECT_EQ(trophies_.CurrentName(), u"Two");
+    trophies_.Next();
+    EXPECT_EQ(trophies_.CurrentName(), u"Three");
+    const Bytes stored = TrophyFile();
+    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(one.size())), one);
   }
+}
+
+// A link at the file's name is only written at a regular target, in place;
+// a dangling link creates nothing at its target.
+TEST_F(TrophyCaseTest, AppendsNeverCreateThroughALink) {
+  namespace fs = std::filesystem;
+  PutChampionship("CUP", Championship("CUP", "Cup"));
+  const fs::path outside = folder_ / "Champs";  // another folder than the game's own
+  fs::create_symlink(outside / "missing.dat", folder_ / "trophies.dat");
+  EXPECT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"Cup"), 1);
+  EXPECT_FALSE(fs::exists(outside / "missing.dat"));
+
+  fs::remove(folder_ / "trophies.dat");
+  tools::WriteBytesToFile(outside / "real.dat", Record("One", "t1"));
+  fs::create_symlink(outside / "real.dat", folder_ / "trophies.dat");
+  ASSERT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"Cup"), 0);
+  EXPECT_TRUE(fs::is_symlink(folder_ / "trophies.dat"));
+  int32_t found = 0;
+  trophies_.Load(u"trophies.dat", found);
+  EXPECT_EQ(trophies_.Count(), 2);
 }
 
 TEST_F(TrophyCaseTest, CaseStopsAtItsCapacity) {

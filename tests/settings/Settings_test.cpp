@@ -1,6 +1,8 @@
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "settings/SettingsFile.h"
+#include "platform/SafeFile.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
@@ -25,6 +29,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr std::size_t kImageSize = 70668;
+constexpr uid_t kNobody = 65534;
 // Where each of the ten blocks ends in the file.
 constexpr std::array<std::size_t, 10> kBlockEnds = {60,  84,    100,   108,   116,
                                                     244, 14604, 30988, 68620, 70668};
@@ -189,41 +194,244 @@ TEST_F(SettingsTest, SavesAreIdempotent) {
   EXPECT_EQ(ReadFile(), source);
 }
 
-TEST_F(SettingsTest, AnInterruptedSaveLeavesTheOldFileWhole) {
+// A layer whose rename can be made to fail: the crash between a written
+// side file and its rename, or a rename that the system refuses.
+class FailingRename : public platform::UnsyncedFileLayer {
+ public:
+  bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return !fail && platform::DurableFileLayer::Rename(from, to);
+  }
+  bool fail = true;
+};
+
+TEST_F(SettingsTest, ASaveThatIsNotRenamedLeavesTheOldFileAndTheNextSaveWorks) {
   Bytes old = DefaultImage();
   PutInt(old, 100, 2);  // difficulty hard
   old.resize(old.size() + 10, 0xAB);
   WriteFile(old);
-
-  {
-    SettingsFile file;
-    int32_t existed = 0;
-    ASSERT_EQ(file.Open(u"rodster.cfg", existed), 0);
-    const Bytes replacement(kImageSize, 0x55);
-    ASSERT_TRUE(file.WriteSideFile(replacement));
-    // The crash comes here, before the side file takes the file's place.
-    Bytes side(kImageSize + 10, 0xAB);
-    std::fill_n(side.begin(), kImageSize, 0x55);
-    EXPECT_EQ(ReadFile("rodster.cfg.new"), side);
-  }
-  EXPECT_EQ(ReadFile(), old);
-
-  auto settings = OpenAndLoad();
+  FailingRename layer;
+  auto settings = std::make_unique<Settings>();
+  settings->UseFileLayer(layer);
+  int32_t existed = 0;
+  ASSERT_EQ(settings->Open(existed), 0);
+  ASSERT_EQ(settings->Load(), 0);
   EXPECT_EQ(settings->GetDifficulty(), 2);
   settings->SetDifficulty(0);
-  ASSERT_EQ(settings->Save(), 0);
-  EXPECT_EQ(IntAt(ReadFile(), 100), 0);
-  EXPECT_FALSE(std::filesystem::exists(PathOf("rodster.cfg.new")));
-}
-
-TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileWhole) {
-  const Bytes old = RandomBytes(kImageSize);
-  WriteFile(old);
-  auto settings = OpenAndLoad();
-  std::filesystem::create_directory(PathOf("rodster.cfg.new"));  // the side file cannot be made
-  settings->SetMusicVolume(0);
   EXPECT_EQ(settings->Save(), 1);
   EXPECT_EQ(ReadFile(), old);
+
+  layer.fail = false;
+  ASSERT_EQ(settings->Save(), 0);
+  Bytes saved = ReadFile();
+  EXPECT_EQ(IntAt(saved, 100), 0);
+  EXPECT_EQ(Bytes(saved.begin() + kImageSize, saved.end()), Bytes(10, 0xAB));
+  ASSERT_EQ(settings->Save(), 0);
+  EXPECT_EQ(ReadFile(), saved);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+// What one case of the table does, as the game does it: open and load, then
+// save a change, then close, open and save again (the messages stay one).
+struct SaveOutcome {
+  int32_t existed = -1;
+  int32_t loaded = -1;
+  int32_t difficulty = -1;
+  int32_t firstSave = -1;
+  int32_t secondSave = -1;
+};
+
+SaveOutcome OpenLoadAndSaveTwice() {
+  SaveOutcome outcome;
+  Settings settings;
+  settings.SetDefaults();
+  settings.Open(outcome.existed);
+  outcome.loaded = settings.Load();
+  outcome.difficulty = settings.GetDifficulty();
+  settings.SetMusicVolume(1);
+  outcome.firstSave = settings.Save();
+  settings.Close();
+  int32_t existed = 0;
+  settings.Open(existed);
+  settings.Load();
+  outcome.secondSave = settings.Save();
+  return outcome;
+}
+
+// Runs the case in a child process of an ordinary user (root passes every
+// permission check), with its stderr kept in a file.
+SaveOutcome RunAsOrdinaryUser(const std::filesystem::path& errorFile) {
+  int channel[2];
+  EXPECT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    const int error = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ::dup2(error, 2);
+    if (::getuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+    const SaveOutcome outcome = OpenLoadAndSaveTwice();
+    const bool sent = ::write(channel[1], &outcome, sizeof outcome) == sizeof outcome;
+    ::_exit(sent ? 0 : 3);
+  }
+  ::close(channel[1]);
+  SaveOutcome outcome;
+  const bool received = ::read(channel[0], &outcome, sizeof outcome) == sizeof outcome;
+  ::close(channel[0]);
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(received && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return outcome;
+}
+
+std::string Fingerprint(const std::filesystem::path& folder) {
+  std::string all;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    all += entry.path().filename().string() + ":";
+    if (entry.is_regular_file() && !entry.is_symlink()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+      all += std::to_string(std::hash<std::string>{}(bytes));
+    }
+    all += ";";
+  }
+  return all;
+}
+
+void ChangeOwnerTree(const std::filesystem::path& folder) {
+  if (::getuid() != 0) return;
+  ASSERT_EQ(::lchown(folder.c_str(), kNobody, kNobody), 0);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+  }
+}
+
+struct SaveCase {
+  const char* what;
+  // Puts what the case needs into the game folder and beside it ("outside").
+  std::function<void(const std::filesystem::path& game, const std::filesystem::path& outside)> setUp;
+  const char* message;  // what stderr says, once; nullptr for nothing
+  int32_t existed;
+  int32_t difficulty;  // as loaded: 2 when the record was read, 1 for the defaults
+  int32_t saved;       // Save's result, both times
+  std::size_t savedSize;  // of "rodster.cfg" after the saves when saved is 0
+};
+
+TEST(SettingsFileSafety, SavesNeverWriteOutsideTheFolderAndSayWhyTheyCannotSave) {
+  namespace fs = std::filesystem;
+  Bytes record = DefaultImage();
+  PutInt(record, 100, 2);  // difficulty hard, so a read record shows
+  const auto put = [](const fs::path& path, const Bytes& bytes, fs::perms perms = fs::perms(0644)) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    fs::permissions(path, perms);
+  };
+  Bytes withLongTail = record;
+  withLongTail.resize(kImageSize + (1u << 20), 0x5A);
+  Bytes withLongestKeptTail = record;
+  withLongestKeptTail.resize(kImageSize + SettingsFile::kMaxTail, 0x5A);
+
+  const SaveCase cases[] = {
+      {"a link at the old side file's name",
+       [&](const fs::path& game, const fs::path& outside) {
+         put(game / "rodster.cfg", record);
+         fs::create_symlink(outside / "sentinel", game / "rodster.cfg.new");
+       }, nullptr, 1, 2, 0, kImageSize},
+      {"a dangling link",
+       [&](const fs::path& game, const fs::path& outside) {
+         fs::create_symlink(outside / "missing.cfg", game / "rodster.cfg");
+       }, "is a link to a file that does not exist", 0, 1, 1, 0},
+      {"a link to a real file",
+       [&](const fs::path& game, const fs::path& outside) {
+         put(outside / "real.cfg", record, fs::perms(0640));
+         fs::create_symlink(outside / "real.cfg", game / "rodster.cfg");
+       }, nullptr, 1, 2, 0, kImageSize},
+      {"a link loop",
+       [&](const fs::path& game, const fs::path&) {
+         fs::create_symlink(game / "rodster.cfg", game / "rodster.cfg");
+       }, "cannot be followed (Too many levels of symbolic links)", 0, 1, 1, 0},
+      {"a folder",
+       [&](const fs::path& game, const fs::path&) { fs::create_directory(game / "rodster.cfg"); },
+       "is not a regular file", 0, 1, 1, 0},
+      {"an unreadable file",
+       [&](const fs::path& game, const fs::path&) { put(game / "rodster.cfg", record, fs::perms::none); },
+       "cannot be read (Permission denied)", 0, 1, 1, 0},
+      {"a read-only file",
+       [&](const fs::path& game, const fs::path&) {
+         put(game / "rodster.cfg", record, fs::perms(0444));
+       }, "cannot be written: it is read-only (Permission denied)", 1, 2, 1, 0},
+      {"a read-only folder",
+       [&](const fs::path& game, const fs::path&) {
+         put(game / "rodster.cfg", record);
+         fs::permissions(game, fs::perms(0555));
+       }, "cannot be written: its folder is read-only (Permission denied)", 1, 2, 1, 0},
+      {"a missing file in a read-only folder",
+       [&](const fs::path& game, const fs::path&) { fs::permissions(game, fs::perms(0555)); },
+       "cannot be created: its folder is read-only (Permission denied)", 0, 1, 1, 0},
+      {"a 0-byte file",
+       [&](const fs::path& game, const fs::path&) { put(game / "rodster.cfg", {}); },
+       nullptr, 0, 1, 0, kImageSize},
+      {"a 1 MiB tail",
+       [&](const fs::path& game, const fs::path&) { put(game / "rodster.cfg", withLongTail); },
+       "holds more than 64 KiB after its settings record", 1, 2, 0, kImageSize},
+      {"a 64 KiB tail",
+       [&](const fs::path& game, const fs::path&) { put(game / "rodster.cfg", withLongestKeptTail); },
+       nullptr, 1, 2, 0, kImageSize + SettingsFile::kMaxTail},
+  };
+  static std::atomic<int> counter{0};
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path base = fs::temp_directory_path() /
+                          ("rb-settings-safety-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    const fs::path game = base / "game";
+    const fs::path outside = base / "outside";
+    fs::create_directories(game);
+    fs::create_directories(outside);
+    put(outside / "sentinel", RandomBytes(1000));
+    c.setUp(game, outside);
+    ChangeOwnerTree(base);
+    const std::string before = Fingerprint(outside);
+    platform::SetProgramFolder(game);
+
+    const SaveOutcome outcome = RunAsOrdinaryUser(base / "stderr.txt");
+    EXPECT_EQ(outcome.existed, c.existed);
+    EXPECT_EQ(outcome.loaded, c.existed == 0 && c.message ? 1 : 0);
+    EXPECT_EQ(outcome.difficulty, c.difficulty);
+    EXPECT_EQ(outcome.firstSave, c.saved);
+    EXPECT_EQ(outcome.secondSave, c.saved);
+
+    std::ifstream in(base / "stderr.txt");
+    const std::string said{std::istreambuf_iterator<char>(in), {}};
+    if (c.message) {
+      EXPECT_NE(said.find(c.message), std::string::npos) << said;
+      EXPECT_NE(said.find((game / "rodster.cfg").string()), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+
+    fs::permissions(game, fs::perms(0755));
+    const bool linked = fs::is_symlink(game / "rodster.cfg");
+    if (std::string_view(c.what) == "a link to a real file") {
+      EXPECT_TRUE(linked);
+      EXPECT_EQ(fs::file_size(outside / "real.cfg"), c.savedSize);
+      EXPECT_EQ(fs::status(outside / "real.cfg").permissions(), fs::perms(0640));
+      EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 2);
+    } else {
+      EXPECT_EQ(Fingerprint(outside), before);
+    }
+    if (c.saved == 0) {
+      EXPECT_EQ(fs::file_size(game / "rodster.cfg"), c.savedSize);
+    }
+    // No side file is left behind, whatever happened.
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(game)) {
+      ++entries;
+      EXPECT_EQ(entry.path().filename().string().find("rodster.cfg.new-"), std::string::npos);
+    }
+    EXPECT_LE(entries, 2u);
+    platform::ResetProgramFolder();
+    std::error_code error;
+    fs::remove_all(base, error);
+  }
 }
 
 TEST_F(SettingsTest, OptionsOutOfRangeBecomeTheirDefaults) {
