@@ -62,11 +62,9 @@ std::vector<uint16_t> DetachBlock(PixelBlock block, int32_t width, int32_t heigh
 
 // 32 grey steps of a mask's red field a (0..31) become the weights a + (a >> 4),
 // which is (a * 32 + 15) / 31: 0 keeps the destination and 31 gives full weight 32.
-// Arithmetic rather than a table, so the loop vectorises.
-
-// RGB565 spread as 0000 0GGG GGG0 0000 RRRR R000 0001 1111 so that one
-// multiplication blends all three fields.
-constexpr uint32_t kSpreadMask = 0x07E0F81F;
+// Arithmetic rather than a table, so the loop vectorises. Each field is then
+// blended on its own as (s * w + d * (32 - w)) >> 5: every sum fits 16 bits,
+// so the vectoriser works in 16-bit lanes, eight pixels at a time.
 
 class SurfaceRowWriter final : public image_codec::RowSink {
  public:
@@ -265,10 +263,13 @@ KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* sourc
       // branch per pixel costs more than it saves on masks with soft edges.
       const uint32_t level = grey[i] >> 11;
       const uint32_t weight = level + (level >> 4);
-      const uint32_t s = (in[i] | (static_cast<uint32_t>(in[i]) << 16)) & kSpreadMask;
-      const uint32_t d = (out[i] | (static_cast<uint32_t>(out[i]) << 16)) & kSpreadMask;
-      const uint32_t blended = (d + (((s - d) * weight) >> 5)) & kSpreadMask;
-      out[i] = static_cast<uint16_t>(blended | (blended >> 16));
+      const uint32_t keep = 32 - weight;
+      const uint32_t s = in[i];
+      const uint32_t d = out[i];
+      const uint32_t red = ((s >> 11) * weight + (d >> 11) * keep) >> 5;
+      const uint32_t green = (((s >> 5) & 0x3F) * weight + ((d >> 5) & 0x3F) * keep) >> 5;
+      const uint32_t blue = ((s & 0x1F) * weight + (d & 0x1F) * keep) >> 5;
+      out[i] = static_cast<uint16_t>((red << 11) | (green << 5) | blue);
     }
   }
   return kKitOk;
