@@ -189,6 +189,11 @@ int32_t TeamList::FindImage1AndName(std::u16string_view path, ImagePair& image1,
 
 int32_t TeamList::Contains(std::u16string_view path) const { return IndexOf(path) >= 0 ? 1 : 0; }
 
+std::u16string_view TeamList::PathAt(int32_t slot) const {
+  if (slot < 0 || slot >= count_) return {};
+  return TextOf(slots_[static_cast<std::size_t>(slot)].path);
+}
+
 void TeamList::SelectByPath(std::u16string_view path) {
   for (int32_t i = count_ - 1; i >= 0; --i) {
     if (TextOf(slots_[static_cast<std::size_t>(i)].path) == path) {

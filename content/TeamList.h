@@ -58,6 +58,9 @@ class TeamList {
   int32_t FindImage1AndName(std::u16string_view path, ImagePair& image1,
                             std::u16string_view& name) const;
   int32_t Contains(std::u16string_view path) const;
+  // The path the list holds in a slot (as the lookups return it); empty
+  // outside the list. Lines that must outlive a settings record point here.
+  std::u16string_view PathAt(int32_t slot) const;
   // Current becomes the last team with that path; unchanged when none has it.
   void SelectByPath(std::u16string_view path);
 

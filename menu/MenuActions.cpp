@@ -97,6 +97,7 @@ void MenuSystem::ActivateItem(int32_t item) {
     online_->Activate(id, item);
     return;
   }
+  if (ActivateChampionshipItem(id, item)) return;
   for (const Transition& transition : kTransitions) {
     if (transition.from != id || transition.item != item) continue;
     if (transition.sound == Sound::kClick) Click();

@@ -25,8 +25,11 @@ void MenuSystem::AdvanceKnockoutWinner(std::u16string_view winnerPath) {
 
 void MenuSystem::AdvanceChampionship() {
   championshipTableSet_ = 0;
-  // The computer teams' matches, the next stage and storing the championship
-  // follow here.
+  if (knockoutStage_ != 0) {
+    AdvanceKnockoutStage();
+  } else {
+    AdvanceGroupStage();
+  }
 }
 
 void MenuSystem::RewindGroupFixtures() {

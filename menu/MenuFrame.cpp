@@ -125,8 +125,8 @@ KitResult MenuSystem::DrawItems(KitSurface& backBuffer) {
 
 void MenuSystem::DrawTableView(KitSurface& backBuffer, ScreenId id) {
   const ScreenKind kind = Screen(id).kind;
-  // The group standings (kGroupStandings) and the statistics table
-  // (kStatsTable) are drawn here.
+  if ((kind & screen_kind::kGroupStandings) != 0) DrawGroupStandings(backBuffer);
+  if ((kind & screen_kind::kStatsTable) != 0) DrawStatsTable(backBuffer);
   constexpr ScreenKind kRemoteLists = screen_kind::kTeamDownloadList |
                                       screen_kind::kTableDownloadList |
                                       screen_kind::kChampionshipDownloadList;

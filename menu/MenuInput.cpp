@@ -111,7 +111,7 @@ int32_t MenuSystem::OnKeyUp(int32_t key, const KeyList& keys) {
     // The action key does nothing while the list is selected.
     if (key == keys.start && selected_ == 1) return 0;
   }
-  // The statistics list (screen 6) steps its rows here.
+  if (currentScreen_ == ScreenId::kStats && StatsListKey(key, keys)) return 0;
   NavigateOrActivate(key, keys);
   return 0;
 }
@@ -169,7 +169,7 @@ int32_t MenuSystem::OnStylusUp(int32_t x, int32_t y) {
       selected_ = i != -1 ? i : (sendArmed_ != 0 ? kSendItem : -1);
       DeletePressedKey();
     }
-    // The statistics list takes its taps here (screen 6, item 1).
+    if (currentScreen_ == ScreenId::kStats && i == 1) StatsListTap(y);
     if (IsRemoteList(currentScreen_) && i == 1) {
       online_->ListTap(currentScreen_, x, y);
       i = -1;

@@ -153,7 +153,7 @@ int32_t MenuSystem::LoadResources() {
   LoadPair(largeBox_, u"/Data/Menu/msg_box_large.png");
 
   ScanContentLists();
-  // A saved championship is restored here from the settings.
+  RestoreChampionship();
 
   pack_->BuildGlyphFont(bigFont_, bigHighlightedFont_, u"/Data/Menu/font.png");
   pack_->BuildGlyphFont(smallFont_, smallHighlightedFont_, u"/Data/Menu/font_menu_small.png");
@@ -181,13 +181,13 @@ int32_t MenuSystem::LoadResources() {
   LoadPair(listDecorations_[3], u"/Data/Menu/board_sipka_up.png");
   // The cup is centred once the bracket picture it sits on is loaded.
   CentreCupOverBracket();
-  // With a saved championship in its knock-out stage the bracket is filled here.
+  FillBracketAfterReload();
   return 0;
 }
 
 void MenuSystem::ReloadContentLists() {
   ScanContentLists();
-  // With a saved championship its championship becomes current again here.
+  ReselectSavedChampionship();
   if (noTeams_ == 0) RefreshFriendlyChoosers();
   if (noTables_ == 0) RefreshTableChooser();
   if (noChampionships_ == 0) RefreshChampionshipChooser();

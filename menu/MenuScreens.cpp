@@ -48,5 +48,6 @@ void MenuSystem::SetScreen(ScreenId id) {
     default:
       break;
   }
+  SetUpChampionshipScreen(id);
   if (IsOnlineScreen(id)) online_->Opened(id);
 }

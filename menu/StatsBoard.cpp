@@ -1,0 +1,166 @@
+#include "menu/StatsBoard.h"
+
+#include <string>
+
+namespace board {
+
+namespace {
+
+constexpr int32_t kDotPitch = 3;
+constexpr int32_t kBoardLeft = 23;
+constexpr int32_t kDotsAcross = 199;  // x = 23 .. 617
+constexpr int32_t kBoardTop = 150;
+constexpr int32_t kDotsDown = 84;  // y = 150 .. 399
+constexpr std::array<int32_t, 2> kHeaderRules{195, 198};
+constexpr std::array<int32_t, 2> kBandTops{201, 384};
+constexpr int32_t kBandLines = 5;
+constexpr std::array<int32_t, 3> kArrowXs{236, 290, 341};
+constexpr int32_t kBarTop = 219;
+
+void Dot(KitSurface& target, const Sprite& sprite, int32_t x, int32_t y) {
+  target.BlitWithMask(x, y, sprite.colour, nullptr, sprite.mask, nullptr, blit_flag::kNone);
+}
+
+void Across(KitSurface& target, const Sprite& sprite, int32_t y) {
+  for (int32_t i = 0; i < kDotsAcross; ++i) Dot(target, sprite, kBoardLeft + kDotPitch * i, y);
+}
+
+void Down(KitSurface& target, const Sprite& sprite, int32_t x) {
+  for (int32_t i = 0; i < kDotsDown; ++i) Dot(target, sprite, x, kBoardTop + kDotPitch * i);
+}
+
+void Band(KitSurface& target, const Sprite& sprite, int32_t top) {
+  for (int32_t j = 0; j < kBandLines; ++j) Across(target, sprite, top + kDotPitch * j);
+}
+
+std::u16string Number(int32_t value) {
+  std::u16string text;
+  for (char ch : std::to_string(value)) text += static_cast<char16_t>(ch);
+  return text;
+}
+
+constexpr Header kStatsHeaders[] = {
+    {u"T*E*A*M", 29, 170},           {u"T*I*M*E", 113, 155},
+    {u"P*L*A*Y*E*D", 95, 176},       {u"M*A*T*C*H*E*S", 185, 155},
+    {u"P*L*A*Y*E*D", 189, 176},      {u"W*I*N*S", 278, 170},
+    {u"D*R*A*W*S", 329, 170},        {u"L*O*S*E*S", 398, 170},
+    {u"G*O*A*L*S", 476, 155},        {u"A*G*A*I*N*S*T", 467, 176},
+    {u"G*O*A*L*S", 557, 155},        {u"F*O*R", 569, 176},
+};
+constexpr int32_t kStatsRules[] = {80, 176, 269, 320, 389, 458, 545};
+// Code, hours, minutes, matches, wins, draws, losses, goals against, goals for.
+constexpr int32_t kStatsColumns[] = {32, 89, 140, 209, 281, 341, 410, 488, 569};
+
+}  // namespace
+
+const Layout kStatsLayout{kStatsHeaders, kStatsRules, kStatsColumns};
+
+void DrawBoard(KitSurface& target, const Layout& layout, const Sprites& sprites,
+               const KitFont* font, int32_t barRow, std::span<const RowTexts> rows) {
+  for (const Header& header : layout.headers) {
+    target.DrawText(header.x, header.y, header.text, font, 0, blit_flag::kNone);
+  }
+  for (int32_t y : kHeaderRules) Across(target, sprites.blackDot, y);
+  for (int32_t x : layout.columnRules) {
+    Down(target, sprites.blackDot, x);
+    Down(target, sprites.blackDot, x + kDotPitch);
+  }
+  for (int32_t top : kBandTops) Band(target, sprites.greenDot, top);
+  for (int32_t x : kArrowXs) {
+    Dot(target, sprites.arrowUp, x, kBandTops[0]);
+    Dot(target, sprites.arrowDown, x, kBandTops[1]);
+  }
+  if (barRow >= 0) Band(target, sprites.greenDot, kBarTop + kRowPitch * barRow);
+  const std::size_t shown = std::min<std::size_t>(rows.size(), kVisibleRows);
+  for (std::size_t k = 0; k < shown; ++k) {
+    const int32_t y = kFirstRowY + kRowPitch * static_cast<int32_t>(k);
+    for (std::size_t c = 0; c < layout.rowColumns.size() && c < kMaxColumns; ++c) {
+      if (rows[k][c].empty()) continue;
+      target.DrawText(layout.rowColumns[c], y, rows[k][c], font, 0, blit_flag::kNone);
+    }
+  }
+}
+
+std::u16string Spaced(std::u16string_view text, std::size_t maxChars) {
+  std::u16string spaced;
+  const bool cut = text.size() > maxChars;
+  if (cut) text = text.substr(0, maxChars);
+  for (char16_t ch : text) {
+    spaced += ch;
+    spaced += u'*';
+  }
+  if (cut && !spaced.empty()) spaced.pop_back();
+  return spaced;
+}
+
+std::u16string Places(int32_t value, int32_t places) {
+  // Digits from the last place up: the first place keeps what is left.
+  std::array<int32_t, 10> digits{};
+  int32_t rest = value;
+  for (int32_t p = places - 1; p > 0; --p) {
+    digits[static_cast<std::size_t>(p)] = rest % 10;
+    rest /= 10;
+  }
+  digits[0] = rest;
+  std::u16string text;
+  for (int32_t p = 0; p < places; ++p) {
+    if (p > 0) text += u'*';
+    text += Number(digits[static_cast<std::size_t>(p)]);
+  }
+  return text;
+}
+
+std::u16string HoursText(int32_t hours) { return Places(hours, 3) + u"*H"; }
+std::u16string MinutesText(int32_t minutes) { return Places(minutes, 2) + u"*M"; }
+std::u16string CountText(int32_t count) { return Places(count, 3); }
+
+ListMove ListUp(ListWindow& window, const RowExists& exists) {
+  if (window.selected == 0) return {ListExit::kToPrevious, false};
+  if (exists(window.top - 1)) --window.top;
+  if (window.selected - 1 >= window.top) {
+    --window.selected;
+    return {ListExit::kNone, true};
+  }
+  return {};
+}
+
+ListMove ListDown(ListWindow& window, const RowExists& exists) {
+  if (!exists(window.selected + 1)) return {ListExit::kToNext, false};
+  if (window.selected + 1 > window.top + kVisibleRows) return {};
+  ++window.selected;
+  if (window.selected == window.top + kVisibleRows) ++window.top;
+  return {ListExit::kNone, true};
+}
+
+int32_t LastShownRow(const ListWindow& window, const RowExists& exists) {
+  int32_t last = window.top;
+  for (int32_t row = window.top; row < window.top + kVisibleRows; ++row) {
+    if (exists(row)) last = row;
+  }
+  return last;
+}
+
+ListTapResult ListTap(ListWindow& window, int32_t y, const RowExists& exists) {
+  // The three zones overlap: a tap near an arrow scrolls, then picks a row.
+  const int32_t before = window.selected;
+  if (y >= 201 && y <= 225) {
+    if (exists(window.top - 1)) --window.top;
+    if (window.selected - 1 >= window.top) --window.selected;
+  }
+  if (y >= 384 && y <= 408 && window.selected + 1 <= window.top + kVisibleRows) {
+    if (exists(window.selected + 1)) ++window.selected;
+    if (window.selected == window.top + kVisibleRows && exists(window.selected)) ++window.top;
+  }
+  ListTapResult result;
+  if (y >= kFirstRowY && y <= 385) {
+    const int32_t row = (y - kFirstRowY) / kRowPitch + window.top;
+    if (exists(row)) {
+      window.selected = row;
+      result.pickedRow = row;
+    }
+  }
+  result.moved = window.selected != before;
+  return result;
+}
+
+}  // namespace board

@@ -1,0 +1,93 @@
+#pragma once
+// The dot-matrix board of the statistics and download list screens: its
+// headers, rules, green bands, scroll arrows, the bar behind the selected
+// row and up to seven rows of spaced texts (each character followed by the
+// kit font's spacer '*'), and the list window that keys and taps scroll.
+// A view is a layout (data) plus its row texts; the board draws every dot
+// each frame.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "kit/KitFont.h"
+#include "kit/KitSurface.h"
+
+namespace board {
+
+// A dot or arrow picture with its grey alpha mask; null draws nothing.
+struct Sprite {
+  KitSurface* colour = nullptr;
+  KitSurface* mask = nullptr;
+};
+struct Sprites {
+  Sprite greenDot;
+  Sprite blackDot;
+  Sprite arrowDown;
+  Sprite arrowUp;
+};
+
+struct Header {
+  std::u16string_view text;  // spaced
+  int32_t x;
+  int32_t y;
+};
+
+// What tells one view from another.
+struct Layout {
+  std::span<const Header> headers;
+  std::span<const int32_t> columnRules;  // each a pair of dot lines 3 pixels apart
+  std::span<const int32_t> rowColumns;   // x of each column of a row
+};
+
+constexpr int32_t kVisibleRows = 7;
+constexpr int32_t kRowPitch = 24;
+constexpr int32_t kFirstRowY = 218;
+constexpr std::size_t kMaxColumns = 9;
+// One row's texts, column by column (empty: nothing drawn).
+using RowTexts = std::array<std::u16string, kMaxColumns>;
+
+// barRow: the selected row's offset from the top row, or -1 for no bar.
+void DrawBoard(KitSurface& target, const Layout& layout, const Sprites& sprites,
+               const KitFont* font, int32_t barRow, std::span<const RowTexts> rows);
+
+// Spaced texts. Each character followed by '*', at most maxChars of them,
+// the spacer after the last one dropped when the text was cut.
+std::u16string Spaced(std::u16string_view text, std::size_t maxChars = std::u16string_view::npos);
+// The digits of a value in n places (the first takes the whole quotient of
+// a value too large), joined by spacers: "%d*%d*%d" for three places.
+std::u16string Places(int32_t value, int32_t places);
+
+// The statistics view: team, time, matches, wins, draws, losses, goals.
+extern const Layout kStatsLayout;
+// Hours as "h*t*o*H", minutes as "t*o*M", counts as "h*t*o".
+std::u16string HoursText(int32_t hours);
+std::u16string MinutesText(int32_t minutes);
+std::u16string CountText(int32_t count);
+
+// The scrolled window of a list: seven rows from top, one selected.
+struct ListWindow {
+  int32_t top = 0;
+  int32_t selected = 0;
+};
+using RowExists = std::function<bool(int32_t row)>;
+enum class ListExit { kNone, kToPrevious, kToNext };
+struct ListMove {
+  ListExit exit = ListExit::kNone;  // the selection leaves the list
+  bool moved = false;               // the selected row changed
+};
+// Key up and down while the list is selected.
+ListMove ListUp(ListWindow& window, const RowExists& exists);
+ListMove ListDown(ListWindow& window, const RowExists& exists);
+// Entering from below: the last shown row that exists (top when none).
+int32_t LastShownRow(const ListWindow& window, const RowExists& exists);
+// A tap on the list at y: the arrows scroll, a row is picked (-1: none).
+struct ListTapResult {
+  bool moved = false;
+  int32_t pickedRow = -1;
+};
+ListTapResult ListTap(ListWindow& window, int32_t y, const RowExists& exists);
+
+}  // namespace board
