@@ -73,6 +73,23 @@ constexpr std::array<OptionStepper, 8> kOptionSteppers{{
     {ScreenId::kSound, 9, 10, 13, &MenuOptionValues::soundVolume, 5, false},
 }};
 
+// The "<" and ">" of the choosers.
+struct ChooserStep {
+  ScreenId screen;
+  int32_t item;
+  bool on;
+};
+constexpr std::array<ChooserStep, 8> kChooserSteps{{
+    {ScreenId::kFriendlySetup, 5, false},
+    {ScreenId::kFriendlySetup, 9, true},
+    {ScreenId::kFriendlySetup, 11, false},
+    {ScreenId::kFriendlySetup, 15, true},
+    {ScreenId::kSelectTable, 3, false},
+    {ScreenId::kSelectTable, 7, true},
+    {ScreenId::kSelectChampionship, 3, false},
+    {ScreenId::kSelectChampionship, 7, true},
+}};
+
 bool IsForwardedToOnline(ScreenId id, int32_t item) {
   if (id == ScreenId::kOnline) return item >= 0 && item <= 3;
   const auto n = static_cast<int32_t>(id);
@@ -192,8 +209,8 @@ void MenuSystem::ActivateHelpPage(int32_t item) {
 }
 
 void MenuSystem::StepChooser(ScreenId id, int32_t item) {
-  const bool back = item == 3 || item == 5 || item == 11;
-  const bool on = item == 7 || item == 9 || item == 15;
+  const auto step = std::find_if(kChooserSteps.begin(), kChooserSteps.end(),
+                                 [&](const ChooserStep& c) { return c.screen == id && c.item == item; });
   if (id == ScreenId::kFriendlySetup && item == 17) {
     Click();
     if (application_ != nullptr) {
@@ -209,7 +226,8 @@ void MenuSystem::StepChooser(ScreenId id, int32_t item) {
     if (application_ != nullptr) application_->RequestMatchStart(0, 0);
     return;
   }
-  if (!back && !on) return;
+  if (step == kChooserSteps.end()) return;
+  const bool back = !step->on;
   Step();
   if (id == ScreenId::kFriendlySetup) {
     TeamList& list = item < 10 ? *playerTeams_ : *opponentTeams_;
