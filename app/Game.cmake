@@ -9,4 +9,12 @@ if(game_sources)
     target_link_libraries(rodster PRIVATE game)
     set_target_properties(rodster PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RB_GAME_DIR})
   endif()
+  # The game's runner for tests, benchmarks and screenshots; it links the game,
+  # so it is made here rather than with the data tools.
+  file(GLOB rbplay_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/rbplay/*.cpp)
+  if(rbplay_sources)
+    add_executable(rbplay ${rbplay_sources})
+    target_link_libraries(rbplay PRIVATE game $<TARGET_NAME_IF_EXISTS:online> tools)
+    set_target_properties(rbplay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  endif()
 endif()

@@ -35,7 +35,10 @@ int32_t GameApplication::OnInit() {
     return 1;
   }
 
-  // The MatchScene is made here, then the embedded ComputerPlayer reset.
+  matchScene_ = std::make_unique<MatchScene>(&Device(), graphicsPack_.get());
+  computerPlayer_.Reset();
+  matchEngine_ = std::make_unique<MatchEngine>(match_, *matchScene_, computerPlayer_, *this);
+  matchEngine_->SetGraphics(graphicsPack_.get());
 
   menu_ = std::make_unique<MenuSystem>();
   menu_->Init(this, &Device(), graphicsPack_.get());
@@ -47,6 +50,7 @@ int32_t GameApplication::OnInit() {
     return -1;
   }
   soundEngine_->SetMasterVolume(kMasterVolume);
+  matchEngine_->SetSound(soundEngine_.get());
 
   settings_ = std::make_unique<Settings>();
   settings_->SetDefaults();
@@ -66,10 +70,15 @@ int32_t GameApplication::OnInit() {
 
   ApplyStoredOptions();
 
-  // The two TeamFile readers are initialised here.
+  firstTeamFile_.Init(graphicsPack_.get());
+  secondTeamFile_.Init(graphicsPack_.get());
 
   firstTeamPath_ = {};
   secondTeamPath_ = {};
+  match_.leftTeamCode = {};
+  match_.rightTeamCode = {};
+  match_.firstTeamName = {};
+  match_.secondTeamName = {};
   match_.readyCountdown = 0;
   match_.readyFinished = 0;
   matchRequest_ = {};
@@ -82,7 +91,7 @@ void GameApplication::ApplyStoredOptions() {
   const int32_t difficulty = settings_->GetDifficulty();
   menu_->SetDifficulty(difficulty);
   match_.difficultyLevel = difficulty + 1;
-  // The ComputerPlayer takes the difficulty level here.
+  computerPlayer_.SetDifficulty(match_.difficultyLevel);
 
   const int32_t rotation = settings_->GetRotationSpeed();
   menu_->SetRotateStep(rotation);
@@ -156,7 +165,8 @@ int32_t GameApplication::OnExit() {
   // soon enough; the online worker, which reads the settings, is ended here.
   if (menu_) menu_->FinishOnlineJob();
 
-  // The two TeamFile readers release their images here.
+  firstTeamFile_.Release();
+  secondTeamFile_.Release();
 
   if (settings_) {
     settings_->Save();
@@ -177,7 +187,9 @@ int32_t GameApplication::OnExit() {
     menu_.reset();
   }
 
-  // The MatchScene is deleted here.
+  // The engine holds the scene; the cache still owns what the scene borrows.
+  matchEngine_.reset();
+  matchScene_.reset();
 
   if (graphicsPack_) {
     graphicsPack_->Release();

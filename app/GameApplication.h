@@ -9,6 +9,12 @@
 #include <span>
 #include <string_view>
 
+#include "content/TeamFile.h"
+#include "match/ComputerPlayer.h"
+#include "match/MatchEngine.h"
+#include "match/MatchHost.h"
+#include "match/MatchScene.h"
+#include "match/MatchState.h"
 #include "menu/ApplicationServices.h"
 #include "settings/SettingsLayout.h"
 #include "kit/AppConfig.h"
@@ -35,7 +41,7 @@ struct RodPair {
 // halfSpacing, the pair shifted back inside 0..340 with its spacing kept.
 RodPair RodPairAround(int32_t rodSet, int32_t halfSpacing);
 
-class GameApplication : public KitApplication, public ApplicationServices {
+class GameApplication : public KitApplication, public ApplicationServices, public MatchHost {
  public:
   // backend: null for the desktop window; audio: null for the desktop's
   // audio device (tests and the headless game pass the null output).
@@ -125,50 +131,50 @@ class GameApplication : public KitApplication, public ApplicationServices {
                       int32_t& losses, int32_t& goalsConceded,
                       int32_t& goalsScored) const override;
   int32_t SaveSettings() override;
-  void StartMatch(int32_t humanSide, int32_t championship);
+
+  // The match. StartMatch sets up a fresh match and starts its READY
+  // countdown; false when a team or the table cannot be played, in which case
+  // the menus stay on with "File is corrupted." over the requesting screen.
+  bool StartMatch(int32_t humanSide, int32_t championship);
+  // finished 1 after the final whistle (the result is recorded), 0 when the
+  // player exits a paused match.
+  void LeaveMatch(int32_t finished) override;
+  int32_t IsKnockoutStage() override;
+  void StepMatch();
+
+  // Match input; while the menus are active every event goes to them.
+  int32_t OnKeyDown(int32_t virtualKey, const KeyList& keys) override;
+  int32_t OnKeyUp(int32_t virtualKey, const KeyList& keys) override;
+  int32_t OnStylusDown(int32_t x, int32_t y) override;
+  int32_t OnStylusUp(int32_t x, int32_t y) override;
+  int32_t OnStylusMove(int32_t x, int32_t y) override;
+
+  // For the runner and the tests: the match as it stands.
+  MatchState& Match() { return match_; }
+  const MatchState& Match() const { return match_; }
+  MatchScene* Scene() { return matchScene_.get(); }
+  MatchEngine* Engine() { return matchEngine_.get(); }
+  ComputerPlayer& Computer() { return computerPlayer_; }
+  // True from the match start until the menus come back.
+  bool InMatch() const;
+  // True once loading is over while the menus are shown.
+  bool InMenus() const;
+  // false: match frames are stepped but not drawn (the scene's animations and
+  // the scoreboard's state advance all the same).
+  void SetMatchDrawing(bool draw) { drawMatchFrames_ = draw; }
 
   // True when OnInit refused to start (graphics pack missing or invalid, or
   // the audio output did not open).
   bool StartupFailed() const { return startupFailed_; }
   const MenuSystem* Menu() const { return menu_.get(); }
+  MenuSystem* Menu() { return menu_.get(); }
   const sound::SoundEngine* Sound() const { return soundEngine_.get(); }
+  const GraphicsPack* Pack() const { return graphicsPack_.get(); }
 
  private:
   static constexpr int32_t kWaitFrames = 2;
   // Live volume of each option step, for music and effects alike.
   static constexpr std::array<int32_t, 6> kStepVolumes{0, 11, 23, 35, 48, 64};
-
-  // One side's rods and figures at the end of the previous frame.
-  struct SideSnapshot {
-    std::array<int32_t, 3> rodPose{};
-    // goalie, rod 2 upper and lower, rod 3 upper and lower
-    std::array<int32_t, 5> figureY{};
-  };
-
-  // The running match, as far as the frame loop and start-up set it.
-  struct MatchState {
-    int32_t humanRodSet = 0;
-    int32_t computerRodSet = 0;
-    int32_t leftRodSet = 0;
-    int32_t rightRodSet = 0;
-    SideSnapshot lastLeft;
-    int32_t ballX = 0;  // 1/100 pixel
-    int32_t ballY = 0;
-    int32_t humanScore = 0;
-    int32_t computerScore = 0;
-    int32_t matchMinutes = 0;
-    int32_t matchSeconds = 0;
-    int32_t halfMinutes = 0;
-    int32_t halfSeconds = 0;
-    int32_t difficultyLevel = 0;  // 1..3
-    int32_t lengthOption = 0;     // 0..2
-    int32_t humanPlaysLeft = 0;
-    int32_t paused = 0;
-    uint64_t matchRequestStamp = 0;  // system time, FILETIME milliseconds
-    int32_t championshipMatch = 0;
-    int32_t readyCountdown = 0;
-    int32_t readyFinished = 0;
-  };
 
   struct MatchRequest {
     bool pending = false;
@@ -187,20 +193,33 @@ class GameApplication : public KitApplication, public ApplicationServices {
   // Match and half lengths of a length option; other values change nothing.
   void SetMatchLengths(int32_t option);
   void ServeRequests(KitSurface& backBuffer);
-  // The left team's three drawn figures: the goalie, the first of rod 2, the
-  // first of rod 3.
-  void DrawMatchFrame(KitSurface& backBuffer, int32_t goalieY, int32_t defenceY, int32_t attackY);
+  // A team that did not load or a table that cannot be played ends the start
+  // before anything is drawn.
+  bool MatchFilesPlayable();
+  void AbortMatchStart();
+  // Both teams' sprites, the table and its rods, then the background.
+  void SetUpMatchScene();
+  // A finished match into the statistics and the championship.
+  void RecordFinishedMatch();
+  // The human side's kick, shot, cancel and pose.
+  void StartHumanKick();
+  void StartHumanShot();
+  void CancelHumanMoves();
+  void SetHumanPose(int32_t pose);
 
   std::unique_ptr<GraphicsPack> graphicsPack_;
-  // matchScene_: the MatchScene goes here.
-  // computerPlayer_: the embedded ComputerPlayer goes here.
+  std::unique_ptr<MatchScene> matchScene_;
+  ComputerPlayer computerPlayer_;
   std::unique_ptr<MenuSystem> menu_;
   std::unique_ptr<sound::SoundEngine> soundEngine_;
   std::unique_ptr<KitSurface> background_;
   std::unique_ptr<KitSurface> loadingPicture_;
   std::unique_ptr<Settings> settings_;
   MatchState match_;
-  // firstTeamFile_, secondTeamFile_: the two TeamFile readers go here.
+  // Made with the scene; it works on match_, the scene and the computer.
+  std::unique_ptr<MatchEngine> matchEngine_;
+  TeamFile firstTeamFile_;
+  TeamFile secondTeamFile_;
   // Chosen by the menus, whose lists own the texts; empty: none.
   std::u16string_view firstTeamPath_;
   std::u16string_view secondTeamPath_;
@@ -216,6 +235,7 @@ class GameApplication : public KitApplication, public ApplicationServices {
   MatchRequest matchRequest_;
   OrientationRequest orientationRequest_;
   int32_t musicVoice_ = -1;
+  bool drawMatchFrames_ = true;
 
   // Handed to the SoundEngine when OnInit makes it.
   std::unique_ptr<platform::AudioOutput> audioOutput_;

@@ -3,25 +3,10 @@
 #include "settings/Settings.h"
 #include "menu/MenuSystem.h"
 
-namespace {
-
-constexpr int32_t kMaxRodSet = 340;
-constexpr int32_t kDefenceHalfSpacing = 86;
-constexpr int32_t kAttackHalfSpacing = 63;
-
-}  // namespace
-
 RodPair RodPairAround(int32_t rodSet, int32_t halfSpacing) {
-  int32_t first = rodSet - halfSpacing;
-  int32_t second = rodSet + halfSpacing;
-  if (first < 0) {
-    second -= first;
-    first = 0;
-  } else if (second > kMaxRodSet) {
-    first -= second - kMaxRodSet;
-    second = kMaxRodSet;
-  }
-  return {first, second};
+  RodPair pair{rodSet - halfSpacing, rodSet + halfSpacing};
+  ShiftRodPair(pair.first, pair.second);
+  return pair;
 }
 
 int32_t GameApplication::OnFrame(KitSurface& backBuffer, FrameFlags /*flags*/) {
@@ -42,21 +27,17 @@ int32_t GameApplication::OnFrame(KitSurface& backBuffer, FrameFlags /*flags*/) {
   } else if (menu_->IsActive()) {
     menu_->DrawFrame(backBuffer);
     ServeRequests(backBuffer);
-  } else if (match_.paused != 0) {
-    const bool humanLeft = match_.humanPlaysLeft != 0;
-    match_.leftRodSet = humanLeft ? match_.humanRodSet : match_.computerRodSet;
-    match_.rightRodSet = humanLeft ? match_.computerRodSet : match_.humanRodSet;
-    const int32_t left = match_.leftRodSet;
-    DrawMatchFrame(backBuffer, left, RodPairAround(left, kDefenceHalfSpacing).first,
-                   RodPairAround(left, kAttackHalfSpacing).first);
   } else {
-    // The match step goes here: it moves the rods and the ball and leaves the
-    // rod sets and lastLeft for this frame.
-    const SideSnapshot& left = match_.lastLeft;
-    DrawMatchFrame(backBuffer, left.figureY[0], left.figureY[1], left.figureY[3]);
+    // A paused match is only drawn; a running one steps first.
+    if (match_.paused == 0) StepMatch();
+    matchEngine_->DrawMatchFrame(drawMatchFrames_ ? &backBuffer : nullptr, background_.get());
   }
   return 0;
 }
+
+bool GameApplication::InMatch() const { return loading_ == 0 && menu_ && !menu_->IsActive(); }
+
+bool GameApplication::InMenus() const { return loading_ == 0 && menu_ && menu_->IsActive(); }
 
 void GameApplication::ServeRequests(KitSurface& backBuffer) {
   // Each wait screen is shown on two frames; the slow step runs in the second,
@@ -74,19 +55,9 @@ void GameApplication::ServeRequests(KitSurface& backBuffer) {
     menu_->DrawLoadingScreen(backBuffer, firstTeamPath_, secondTeamPath_);
     if (matchRequest_.frames >= kWaitFrames) {
       matchRequest_.pending = false;
-      StartMatch(matchRequest_.humanSide, matchRequest_.championship);
-      menu_->Deactivate();
+      if (StartMatch(matchRequest_.humanSide, matchRequest_.championship)) menu_->Deactivate();
     }
   }
-}
-
-void GameApplication::DrawMatchFrame(KitSurface& backBuffer, [[maybe_unused]] int32_t goalieY,
-                                     [[maybe_unused]] int32_t defenceY,
-                                     [[maybe_unused]] int32_t attackY) {
-  backBuffer.Blit(0, 0, background_.get(), nullptr, blit_flag::kNone);
-  // The scene draws here at the table origin (14, 90): the ball, the rod bars,
-  // the right team from rightRodSet, the left team from the three positions,
-  // the goals; then the scoreboard and the pause screen.
 }
 
 int32_t GameApplication::OnSurfacesRestored() {
@@ -106,8 +77,15 @@ int32_t GameApplication::LoadMatchGraphics() {
   background_->Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   graphicsPack_->Clear();
   if (menu_->LoadResources() != 0) return 0;
-  // The match scene's fixed images load here: goals, figure shadows, rod
-  // handles, ball, line shadow, scoreboard, stadium and its fonts.
+  // A picture that does not load draws nothing; the results are not needed.
+  matchScene_->LoadGoalImages();
+  matchScene_->LoadFigureShadows();
+  matchScene_->LoadRodHandleImages();
+  matchScene_->LoadBallImage();
+  matchScene_->LoadLineShadowImage();
+  matchScene_->LoadScoreboardImage();
+  matchScene_->LoadStadiumImages();
+  matchScene_->LoadMatchFonts();
   return 1;
 }
 

@@ -85,7 +85,7 @@ void GameApplication::SetDifficulty(int32_t value) {
   settings_->Save();
   if (value < 0 || value > 2) return;
   match_.difficultyLevel = value + 1;
-  // The computer player takes the level here once it exists.
+  computerPlayer_.SetDifficulty(match_.difficultyLevel);
 }
 
 void GameApplication::SetMatchLength(int32_t value) {

@@ -24,6 +24,7 @@
 #include "sound/SoundMixer.h"
 #include "tools/PackWriter.h"
 #include "tools/SoundData.h"
+#include "tests/app/MatchFixture.h"
 
 namespace {
 
@@ -41,15 +42,7 @@ constexpr int32_t kBackgroundX = 5, kBackgroundY = 5;
 constexpr int32_t kMenuTitleX = 30, kMenuTitleY = 60;
 constexpr int32_t kBoxX = 180, kBoxY = 170;
 
-image_codec::RgbaImage Filled(int32_t width, int32_t height, uint32_t colour) {
-  image_codec::RgbaImage image{width, height, {}};
-  for (int32_t i = 0; i < width * height; ++i) {
-    image.rgba.insert(image.rgba.end(),
-                      {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
-                       static_cast<uint8_t>(colour >> 16), 0xFF});
-  }
-  return image;
-}
+using match_fixture::Filled;
 
 uint32_t PixelAt(const image_codec::RgbaImage* frame, int32_t x, int32_t y) {
   if (frame == nullptr) return 0xFFFFFFFF;
@@ -100,6 +93,7 @@ class GameFolder {
     write("sfx.dat", sfx);
     write("music.dat", music);
   }
+  const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path SettingsFile() const { return path_ / "rodster.cfg"; }
   std::vector<char> SettingsBytes() const {
     std::ifstream in(SettingsFile(), std::ios::binary);
@@ -131,25 +125,7 @@ class GameFolder {
   std::filesystem::path path_;
 };
 
-// The game with a look inside each frame before it runs.
-class ProbedGame : public GameApplication {
- public:
-  using GameApplication::GameApplication;
-
-  std::function<void(int32_t frame)> beforeFrame;
-  int32_t frames = 0;
-  int32_t restores = 0;
-
-  int32_t OnFrame(KitSurface& backBuffer, FrameFlags flags) override {
-    if (beforeFrame) beforeFrame(frames);
-    ++frames;
-    return GameApplication::OnFrame(backBuffer, flags);
-  }
-  int32_t OnSurfacesRestored() override {
-    ++restores;
-    return GameApplication::OnSurfacesRestored();
-  }
-};
+using match_fixture::ProbedGame;
 
 class GameApplicationTest : public ::testing::Test {
  protected:
@@ -315,11 +291,18 @@ TEST_F(GameApplicationTest, DisplayTurnWaitsTwoFramesThenSavesAndReloadsTurned) 
 
 TEST_F(GameApplicationTest, MatchRequestShowsThePreMatchScreenTwiceThenLeavesTheMenus) {
   folder_.WritePack();
+  const std::u16string first = match_fixture::WriteTeam(folder_.Path(), {});
+  const std::u16string second = match_fixture::WriteTeam(folder_.Path(), {"BBB", "Bravo"});
+  match_fixture::WriteTable(folder_.Path(), {});
   ProbedGame& game = MakeGame(6);
   std::vector<bool> menusActive;
   game.beforeFrame = [&](int32_t frame) {
     menusActive.push_back(game.Menu()->IsActive());
-    if (frame == 3) game.RequestMatchStart(0, 0);
+    if (frame == 3) {
+      game.SetFirstTeam(first);
+      game.SetSecondTeam(second);
+      game.RequestMatchStart(0, 0);
+    }
   };
 
   EXPECT_EQ(game.Run(), 0);
