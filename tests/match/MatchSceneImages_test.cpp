@@ -223,5 +223,22 @@ TEST_F(MatchSceneImagesTest, MissingPicturesLoadAsPicturesThatDrawNothing) {
   EXPECT_EQ(scene.DrawTable(&screen, 14, 90), 1);
 }
 
+TEST_F(MatchSceneImagesTest, AReloadThatFailsKeepsNoPictureOfTheEmptiedCache) {
+  // The colour of a pair fails, so its mask is not asked for: the mask must
+  // not stay the one the emptied cache deleted.
+  LoadFixedImages();
+  PackFolder empty;
+  pack_.Clear();
+  ASSERT_EQ(pack_.OpenArchive(empty.Write()), kKitOk);
+  LoadFixedImages(false);
+  KitSurface screen(&device_);
+  FillSolid(screen, 640, 480, 0x0001);
+  scene_.DrawBall(&screen, 14, 90, 100, 100);
+  scene_.DrawRodBars(&screen, 14, 90);
+  scene_.DrawGoals(&screen, 0, 0);
+  EXPECT_EQ(scene_.DrawLineShadows(&screen, 14, 90), 1);
+  for (const uint16_t pixel : screen.Pixels()) ASSERT_EQ(pixel, 0x0001);
+}
+
 }  // namespace
 }  // namespace scene_test

@@ -138,7 +138,7 @@ class SceneFixture : public ::testing::Test {
   }
 
   // What the match start's loading step does with the fixed images.
-  void LoadFixedImages() {
+  void LoadFixedImages(bool fontsLoad = true) {
     scene_.LoadGoalImages();
     scene_.LoadFigureShadows();
     scene_.LoadRodHandleImages();
@@ -146,7 +146,7 @@ class SceneFixture : public ::testing::Test {
     scene_.LoadLineShadowImage();
     scene_.LoadScoreboardImage();
     scene_.LoadStadiumImages();
-    EXPECT_EQ(scene_.LoadMatchFonts(), 0);
+    EXPECT_EQ(scene_.LoadMatchFonts() == 0, fontsLoad);
   }
 
   const KitSurface* Cached(std::u16string_view name, int32_t mask = 0, int32_t mirrored = 0,
