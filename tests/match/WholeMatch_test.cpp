@@ -158,20 +158,26 @@ TEST(WholeMatchRun, SameSeedRepeatsAndAnotherDiffers) {
   EXPECT_NE(Parse(other.line).trace, line.trace);
 }
 
-TEST(WholeMatchRun, TwentySeedsEachPlayAWholeMatch) {
-  for (unsigned seed = 10; seed < 30; ++seed) {
+// Twenty seeds in four groups, so that each test stays short under the
+// sanitizers.
+class WholeMatchSeeds : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(WholeMatchSeeds, EachPlaysAWholeMatch) {
+  for (unsigned seed = GetParam(); seed < GetParam() + 5; ++seed) {
     const RunResult run = RunFriendly(seed, false);
     ASSERT_EQ(run.exitCode, 0) << run.line;
     const RunLine line = Parse(run.line);
-    EXPECT_GE(line.human, 0) << run.line;
-    EXPECT_GE(line.computer, 0) << run.line;
-    // 5 minutes of play and the breaks, at most 60 goals of 41 frames, and
-    // the menus before and after.
-    EXPECT_GT(line.frames, 6000) << run.line;
-    EXPECT_LT(line.frames, 6000 + 1000 + 60 * 41 + 200) << run.line;
+    ASSERT_GE(line.human, 0) << run.line;
+    ASSERT_GE(line.computer, 0) << run.line;
+    // The default length, 10 minutes of play; two READYs, half and full
+    // time, 41 frames a goal, and the menus before and after.
+    EXPECT_GT(line.frames, 12000) << run.line;
+    EXPECT_LT(line.frames, 12000 + 1000 + 41 * (line.human + line.computer)) << run.line;
     EXPECT_FALSE(run.settings.empty()) << "seed " << seed;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(WholeMatchRun, WholeMatchSeeds, ::testing::Values(10u, 15u, 20u, 25u));
 
 #endif
 
