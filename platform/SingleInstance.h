@@ -1,6 +1,14 @@
 #pragma once
 // One running copy per user and window: the first start holds a named guard,
 // a second start finds it, tells the first to come to the front and ends.
+//
+// The guard is a locked file and a socket beside it, in a folder that only
+// the user can enter: $XDG_RUNTIME_DIR, or else "rodster-<uid>" under the
+// temporary folder ($TMPDIR or /tmp). Another user cannot squat the name: a
+// folder of that name that is not the user's own and private is passed over
+// for the next one ("rodster-<uid>-1", ...). The lock goes with the process
+// that holds it, so the socket of a copy that was killed is taken over.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,10 +22,12 @@ class SingleInstanceGuard {
   SingleInstanceGuard(const SingleInstanceGuard&) = delete;
   SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
-  // Takes the guard. False when another copy holds it.
+  // Takes the guard. False when another copy holds it. When no private
+  // folder can be had, the guard is held without a socket (and said on
+  // stderr), so that the game still starts.
   bool Acquire();
   // True when this object holds the guard.
-  bool Held() const { return listenFd_ >= 0; }
+  bool Held() const { return held_; }
   // For the holder: true once for each time a second start asked to be
   // brought to the front since the last call. Never blocks.
   bool TakeBringToFrontRequest();
@@ -27,9 +37,17 @@ class SingleInstanceGuard {
   // For a second start: asks the holder to come to the front. True when told.
   static bool RequestBringToFront(std::u16string_view name);
 
+  // The private folder that holds the guards of this user (empty when none).
+  static std::filesystem::path PrivateFolder();
+  // The socket of a guard of the name, in that folder.
+  static std::filesystem::path SocketPath(std::u16string_view name);
+
  private:
-  std::string address_;
+  std::u16string name_;
+  std::filesystem::path socketPath_;
+  int lockFd_ = -1;
   int listenFd_ = -1;
+  bool held_ = false;
 };
 
 }  // namespace platform

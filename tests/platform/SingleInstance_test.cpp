@@ -1,7 +1,18 @@
 #include "platform/SingleInstance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include "tests/platform/TempFolder.h"
 
 using namespace platform;
 
@@ -66,4 +79,128 @@ TEST(SingleInstance, SecondStartBringsTheHolderToTheFront) {
   }
   EXPECT_TRUE(taken);
   EXPECT_FALSE(guard.TakeBringToFrontRequest());
+}
+
+namespace {
+
+// Points the guard's folder at a fresh temporary folder for one test.
+class PrivateFolderScope {
+ public:
+  PrivateFolderScope() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* tmp = std::getenv("TMPDIR");
+    if (runtime) runtime_ = runtime;
+    if (tmp) tmp_ = tmp;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::permissions(folder_.Path(), std::filesystem::perms::all);
+    ::setenv("TMPDIR", folder_.Path().c_str(), 1);
+  }
+  ~PrivateFolderScope() {
+    if (runtime_) ::setenv("XDG_RUNTIME_DIR", runtime_->c_str(), 1);
+    if (tmp_) {
+      ::setenv("TMPDIR", tmp_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
+
+ private:
+  TempFolder folder_;
+  std::optional<std::string> runtime_;
+  std::optional<std::string> tmp_;
+};
+
+void WaitForByte(int fd) {
+  char byte = 0;
+  ASSERT_EQ(::read(fd, &byte, 1), 1);
+}
+
+}  // namespace
+
+// Another user makes the folder and the socket of the guard's name first, and
+// even holds its lock: the game's guard passes that folder over.
+TEST(SingleInstance, ANameSquattedByAnotherUserDoesNotStopTheGame) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const std::u16string name = UniqueName(u"squat");
+  const std::filesystem::path socketName = SingleInstanceGuard::SocketPath(name).filename();
+  PrivateFolderScope scope;
+  const std::filesystem::path squatted = scope.Path() / ("rodster-" + std::to_string(::getuid()));
+  const std::filesystem::path socketPath = squatted / socketName;
+
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::mkdir(squatted.c_str(), 0777);
+    ::chmod(squatted.c_str(), 0777);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    std::filesystem::path lockPath = socketPath;
+    lockPath.replace_extension(".lock");
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0666);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0 ||
+        ::flock(lock, LOCK_EX) != 0) {
+      ::_exit(3);
+    }
+    (void)::write(ready[1], "r", 1);
+    char byte;
+    (void)::read(done[0], &byte, 1);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(done[0]);
+  WaitForByte(ready[0]);
+
+  {
+    SingleInstanceGuard guard(name);
+    ASSERT_TRUE(guard.Acquire());
+    EXPECT_NE(SingleInstanceGuard::SocketPath(name), socketPath);
+    EXPECT_TRUE(SingleInstanceGuard::IsRunning(name));
+    SingleInstanceGuard second(name);
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_TRUE(SingleInstanceGuard::RequestBringToFront(name));
+    EXPECT_TRUE(guard.TakeBringToFrontRequest());
+  }
+  (void)::write(done[1], "d", 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ::close(ready[0]);
+  ::close(done[1]);
+}
+
+TEST(SingleInstance, TheSocketOfAKilledCopyIsTakenOver) {
+  PrivateFolderScope scope;
+  const std::u16string name = UniqueName(u"stale");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto* guard = new SingleInstanceGuard(name);  // never deleted: the copy is killed
+    (void)::write(ready[1], guard->Acquire() ? "y" : "n", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  EXPECT_EQ(held, 'y');
+  EXPECT_TRUE(SingleInstanceGuard::IsRunning(name));
+  ::kill(child, SIGKILL);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  EXPECT_TRUE(std::filesystem::exists(SingleInstanceGuard::SocketPath(name)));
+  EXPECT_FALSE(SingleInstanceGuard::IsRunning(name));
+
+  SingleInstanceGuard guard(name);
+  EXPECT_TRUE(guard.Acquire());
+  EXPECT_TRUE(SingleInstanceGuard::RequestBringToFront(name));
+  EXPECT_TRUE(guard.TakeBringToFrontRequest());
+  ::close(ready[0]);
 }
