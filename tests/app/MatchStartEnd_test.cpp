@@ -157,8 +157,8 @@ TEST_F(MatchStartTest, ExitedFriendlyLeavesTheSettingsFileAsItWas) {
 // is drawn: the menus come back on the requesting screen under the Failed
 // box, with the cache as it was and the music playing.
 TEST_F(MatchStartTest, BadFilesAbortTheStartWithTheMessage) {
-  enum class Fault { kMissing, kTruncated, kSmallSheet, kSmallAlphaSheet, kDeletedAfterScan,
-                     kFriction101, kSpeedMinus1 };
+  enum class Fault { kMissing, kTruncated, kSmallSheet, kSmallAlphaSheet, kUndecodableSheet,
+                     kDeletedAfterScan, kFriction101, kSpeedMinus1 };
   const struct {
     const char* name;
     Fault fault;
@@ -167,6 +167,7 @@ TEST_F(MatchStartTest, BadFilesAbortTheStartWithTheMessage) {
       {"truncated team", Fault::kTruncated},
       {"small figure sheet", Fault::kSmallSheet},
       {"small alpha sheet", Fault::kSmallAlphaSheet},
+      {"figure sheet without pixels", Fault::kUndecodableSheet},
       {"team deleted after the scan", Fault::kDeletedAfterScan},
       {"friction 101", Fault::kFriction101},
       {"speed -1", Fault::kSpeedMinus1},
@@ -185,10 +186,14 @@ TEST_F(MatchStartTest, BadFilesAbortTheStartWithTheMessage) {
     folder.WriteTable(table);
     folder.WriteMusic();
     const std::filesystem::path secondFile = folder.Path() / "Teams" / "BBB_TEAM.DAT";
-    if (c.fault == Fault::kSmallAlphaSheet) {
-      // The alpha sheet is the file's fifth block, one column too narrow.
+    if (c.fault == Fault::kSmallAlphaSheet || c.fault == Fault::kUndecodableSheet) {
       tools::TeamContent content = match_fixture::MakeTeam(second);
-      content.figureAlpha->png = match_fixture::Png(96, 544, 0xFFFFFF);
+      if (content.figureAlpha) {
+        // The file's fifth block, one column too narrow.
+        content.figureAlpha->png = match_fixture::Png(96, 544, 0xFFFFFF);
+      } else {
+        content.pictures[3].png = {0x89, 'P', 'N', 'G', 0, 0};
+      }
       tools::WriteBytesToFile(secondFile, tools::WriteTeamFile(content));
     }
     if (c.fault == Fault::kMissing) secondPath = u"Teams\\NOT_TEAM.DAT";
