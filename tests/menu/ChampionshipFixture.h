@@ -120,9 +120,15 @@ class ChampionshipFixture : public ContentFixture {
 
   static std::string Text(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
 
-  static void DumpLine(std::ostringstream& out, const GroupEntry* line) {
+  // withValues: a group line; a bracket entry shows only its team.
+  static void DumpLine(std::ostringstream& out, const GroupEntry* line, bool withValues = true) {
     if (line == nullptr) {
       out << " -";
+      return;
+    }
+    if (!withValues) {
+      out << " " << Text(line->code) << "/" << Text(line->path) << " h" << line->human << " p"
+          << line->image;
       return;
     }
     out << " " << Text(line->code) << "/" << Text(line->path) << " " << line->played << " "
@@ -130,9 +136,10 @@ class ChampionshipFixture : public ContentFixture {
         << line->goalsAgainst << " " << line->points << " h" << line->human << " p" << line->image;
   }
 
-  // What a restart must give back. The groups count only in the group stage
-  // (the knock-out stage stores them as over); the champion is not part of
-  // the stored championship.
+  // What a restart must give back. The groups and the group table count
+  // only in the group stage (the knock-out stage stores them as over, and
+  // the group table is not reached from the bracket); the champion is not
+  // part of the stored championship.
   static std::string Dump(MenuSystem& menu, bool withChampion = true) {
     std::ostringstream out;
     out << "saved " << menu.SavedChampionshipFlag() << " knockout " << menu.IsKnockoutStage()
@@ -155,18 +162,19 @@ class ChampionshipFixture : public ContentFixture {
     } else {
       const KnockoutBracket& bracket = menu.Bracket();
       out << "stage " << bracket.GetStage() << "\nqf";
-      for (int32_t k = 0; k < 8; ++k) DumpLine(out, bracket.QuarterFinalist(k));
+      for (int32_t k = 0; k < 8; ++k) DumpLine(out, bracket.QuarterFinalist(k), false);
       out << "\nsf";
-      for (int32_t k = 0; k < 4; ++k) DumpLine(out, bracket.SemiFinalist(k));
+      for (int32_t k = 0; k < 4; ++k) DumpLine(out, bracket.SemiFinalist(k), false);
       out << "\nf";
-      for (int32_t k = 0; k < 2; ++k) DumpLine(out, bracket.Finalist(k));
+      for (int32_t k = 0; k < 2; ++k) DumpLine(out, bracket.Finalist(k), false);
       if (withChampion) {
         out << "\nchampion";
-        DumpLine(out, bracket.Champion());
+        DumpLine(out, bracket.Champion(), false);
       }
       out << "\n";
     }
     for (ScreenId id : {ScreenId::kGroupTable, ScreenId::kKnockoutTree}) {
+      if (id == ScreenId::kGroupTable && menu.IsKnockoutStage() != 0) continue;
       const MenuScreen& screen = menu.Screen(id);
       for (int32_t item = 0; item < screen.Count(); ++item) {
         if (!withChampion && id == ScreenId::kKnockoutTree && (item == 16 || item == 17)) continue;

@@ -1,0 +1,203 @@
+// A championship saved, quit and restored: every stored step comes back as
+// it was, and a damaged or incomplete store is dropped without harm.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "tests/menu/ChampionshipFixture.h"
+#include "tools/PackWriter.h"
+#include "tools/PictureGenerator.h"
+
+namespace {
+
+class ChampionshipRestoreTest : public ChampionshipFixture {
+ protected:
+  void UseDefaultPictures() {
+    static const std::vector<uint8_t> pack = [] {
+      std::vector<tools::Picture> pictures;
+      EXPECT_EQ(tools::GeneratePictures(pictures), 0);
+      return tools::PackPictures(pictures);
+    }();
+    Put("gfx.dat", pack);
+    ASSERT_EQ(pack_->OpenArchive(u"gfx.dat"), 0);
+  }
+
+  static std::vector<uint16_t> Frame(KitDevice& device, MenuSystem& menu, ScreenId id) {
+    menu.SetScreen(id);
+    KitSurface frame(&device);
+    frame.Create(surface_option::kNone, 640, 480);
+    menu.DrawFrame(frame);
+    const auto pixels = frame.Pixels();
+    return {pixels.begin(), pixels.end()};
+  }
+
+  // A fresh start on the written settings file against the running menu.
+  void CompareWithFreshStart(const std::string& step, bool withChampion = true) {
+    SavingServices freshServices;
+    MenuSystem fresh;
+    Start(fresh, freshServices);
+    const ScreenId shown = menu_.CurrentScreen();
+    EXPECT_EQ(Dump(fresh, withChampion), Dump(menu_, withChampion)) << step;
+    if (menu_.IsKnockoutStage() == 0) {
+      EXPECT_TRUE(Frame(device_, fresh, ScreenId::kGroupTable) ==
+                  Frame(device_, menu_, ScreenId::kGroupTable))
+          << step;
+    }
+    if (withChampion) {
+      EXPECT_TRUE(Frame(device_, fresh, ScreenId::kKnockoutTree) ==
+                  Frame(device_, menu_, ScreenId::kKnockoutTree))
+          << step;
+    }
+    fresh.ReleaseMenu();
+    menu_.SetScreen(shown);
+  }
+
+  // BACK to the main menu (the totals are stored), compare, then CONTINUE.
+  void QuitCompareContinue(const std::string& step) {
+    const ScreenId table = menu_.CurrentScreen();
+    menu_.ActivateItem(table == ScreenId::kGroupTable ? 8 : 32);
+    ASSERT_EQ(menu_.CurrentScreen(), ScreenId::kMainMenu) << step;
+    CompareWithFreshStart(step);
+    menu_.ActivateItem(1);
+    ASSERT_EQ(menu_.CurrentScreen(), ScreenId::kContinueOrNew) << step;
+    menu_.ActivateItem(0);
+    ASSERT_EQ(menu_.CurrentScreen(), table) << step;
+  }
+
+  // The teams of each group as stored, sorted, to compare whatever their order.
+  std::vector<std::multiset<std::u16string>> StoredGroups() const {
+    std::vector<std::multiset<std::u16string>> groups(4);
+    for (int32_t g = 0; g < 4; ++g) {
+      int32_t j, i, leg, count, human;
+      services_.settings.GetGroupHeader(g, j, i, leg, count, human);
+      for (int32_t row = 0; row < count; ++row) {
+        int32_t v[8];
+        groups[g].insert(std::u16string(
+            services_.settings.GetGroupRow(g, row, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7])));
+      }
+    }
+    return groups;
+  }
+
+  void Restart() {
+    menu_.ReleaseMenu();
+    services_.settings.Close();
+    services_.settings.SetDefaults();
+    StartMenu();
+  }
+};
+
+TEST_F(ChampionshipRestoreTest, EveryStoredStepComesBackAfterARestart) {
+  UseDefaultPictures();
+  MakeContent(8, 8);
+  StartMenu();
+  platform::Srand(21);
+  NewChampionship();
+  CompareWithFreshStart("the draw");
+  for (int32_t pass = 0; menu_.ItemText(ScreenId::kGroupTable, 9) != u"NEXT"; ++pass) {
+    ASSERT_LT(pass, 20);
+    Play();
+    FinishMatch(4, pass % 2);
+    QuitCompareContinue("pass " + std::to_string(pass));
+  }
+  Play();
+  ASSERT_EQ(menu_.CurrentScreen(), ScreenId::kKnockoutTree);
+  QuitCompareContinue("qualification");
+  for (const char* round : {"quarter-final", "semi-final"}) {
+    Play();
+    FinishMatch(2, 1);
+    QuitCompareContinue(round);
+  }
+  Play();
+  FinishMatch(2, 1);
+  ASSERT_EQ(menu_.CurrentScreen(), ScreenId::kTrophyWon);
+  menu_.ActivateItem(4);  // CONTINUE: the totals are stored
+  menu_.ActivateItem(2);  // LATER
+  ASSERT_EQ(menu_.CurrentScreen(), ScreenId::kKnockoutTree);
+  // The stored championship does not keep who won the final.
+  CompareWithFreshStart("the final", false);
+}
+
+TEST_F(ChampionshipRestoreTest, RestoredLinesKeepEveryRowWhenTheyAreSortedAndStored) {
+  MakeContent(16, 16);
+  StartMenu();
+  platform::Srand(4);
+  NewChampionship();
+  const auto drawn = StoredGroups();
+  Restart();
+  ASSERT_EQ(menu_.SavedChampionshipFlag(), 1);
+  // Reordering the restored lines, then storing them, must not copy rows
+  // over each other.
+  menu_.SortGroups();
+  menu_.SetScreen(ScreenId::kGroupTable);
+  Play();
+  FinishMatch(1, 0);
+  EXPECT_EQ(StoredGroups(), drawn);
+  Restart();
+  EXPECT_EQ(StoredGroups(), drawn);
+  EXPECT_EQ(menu_.SavedChampionshipFlag(), 1);
+}
+
+TEST_F(ChampionshipRestoreTest, ADamagedOrIncompleteStoreLeadsToANewChampionship) {
+  struct Case {
+    const char* name;
+    bool knockout;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"a missing team", false, [this] { std::filesystem::remove(folder_ / "Teams/T03_TEAM.DAT"); }},
+      {"a missing championship", false, [this] { std::filesystem::remove(folder_ / "Champs/CUP_CHAMP.DAT"); }},
+      {"all its tables missing", false, [this] { std::filesystem::remove(folder_ / "Tables/TB1_TABLE.DAT"); }},
+      {"a row count of 10", false, [this] { services_.settings.SetGroupHeader(1, 0, 1, 0, 10, 0); }},
+      {"a negative row count", false, [this] { services_.settings.SetGroupHeader(2, 0, 1, 0, -4, 0); }},
+      {"a walk no group reaches", false, [this] { services_.settings.SetGroupHeader(0, 0, 1, 7, 2, 1); }},
+      {"a level outside the bracket", true, [this] { services_.settings.SetKnockoutLevel(9); }},
+      {"an empty quarter-final slot", true, [this] { services_.settings.SetQuarterFinalSlot(2, {}, 0); }},
+      {"a semi-final slot missing at stage 2", true, [this] { services_.settings.SetKnockoutLevel(2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_ / "Teams");
+    std::filesystem::remove_all(folder_ / "Tables");
+    std::filesystem::remove_all(folder_ / "Champs");
+    for (const char* sub : {"Teams", "Tables", "Champs"}) std::filesystem::create_directories(folder_ / sub);
+    MakeContent(8, 8, {"TB1_TABLE.DAT"});
+    // Sorted first by name: the championship a dropped restore shows.
+    PutChampionship("ALT", Championship("ALT", "A Cup", 8));
+    std::filesystem::remove(folder_ / "rodster.cfg");
+    Restart();
+    platform::Srand(2);
+    menu_.ActivateItem(1);
+    ASSERT_EQ(menu_.CurrentScreen(), ScreenId::kSelectChampionship);
+    menu_.ActivateItem(7);  // ">": The Cup
+    menu_.ActivateItem(9);
+    menu_.ActivateItem(9);
+    ASSERT_EQ(menu_.CurrentScreen(), ScreenId::kGroupTable);
+    if (c.knockout) {
+      PlayGroupStage(5, 0);
+      Play();
+      ASSERT_EQ(menu_.CurrentScreen(), ScreenId::kKnockoutTree);
+    }
+    c.damage();
+    services_.settings.Save();
+    Restart();
+    EXPECT_EQ(menu_.SavedChampionshipFlag(), 0);
+    EXPECT_EQ(menu_.IsKnockoutStage(), 0);
+    EXPECT_EQ(menu_.Championships().Current(), 0);
+    EXPECT_EQ(menu_.ItemText(ScreenId::kSelectChampionship, 5), u"A Cup");
+    menu_.SetScreen(ScreenId::kMainMenu);
+    menu_.ActivateItem(1);
+    EXPECT_EQ(menu_.CurrentScreen(), ScreenId::kSelectChampionship);
+    // The next championship starts clean: nothing of the dropped one is stored.
+    menu_.ActivateItem(9);
+    if (menu_.CurrentScreen() == ScreenId::kSelectTeam) {
+      menu_.ActivateItem(9);
+      EXPECT_EQ(services_.settings.GetChampionshipPath(), u"Champs\\ALT_CHAMP.DAT");
+      EXPECT_EQ(services_.settings.GetKnockoutStarted(), 0);
+      EXPECT_EQ(services_.settings.GetKnockoutLevel(), 0);
+    }
+  }
+}
+
+}  // namespace
