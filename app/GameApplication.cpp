@@ -5,7 +5,23 @@
 #include "menu/MenuSystem.h"
 #include "sound/SoundEngine.h"
 
+#include <cstdio>
+
+#include "platform/Files.h"
+#include "platform/ProgramFolder.h"
+
 namespace {
+
+// One line on stderr for a start-up that cannot go on.
+void SayStartupFailure(const std::string& what) { std::fprintf(stderr, "rodster: cannot start: %s\n", what.c_str()); }
+
+// "the picture pack <path> is missing" or "... is damaged".
+std::string PackFailure() {
+  const std::optional<std::u16string> path = platform::PathInProgramFolder(u"gfx.dat");
+  if (!path) return "the picture pack gfx.dat is missing";
+  return "the picture pack " + platform::ToHostPath(*path).string() +
+         (platform::FileExists(*path) ? " is damaged" : " is missing");
+}
 
 // The effects in "sfx.dat": byte offset and sound id.
 struct EffectClip {
@@ -30,6 +46,7 @@ int32_t GameApplication::OnInit() {
   graphicsPack_ = std::make_unique<GraphicsPack>();
   graphicsPack_->Init(&Device());
   if (graphicsPack_->OpenArchive(u"gfx.dat") != 0) {
+    SayStartupFailure(PackFailure());
     startupFailed_ = true;
     Quit();
     return 1;
@@ -46,6 +63,7 @@ int32_t GameApplication::OnInit() {
   soundEngine_ = std::make_unique<sound::SoundEngine>(
       audioOutput_ ? std::move(audioOutput_) : platform::MakeSdlAudioOutput());
   if (!soundEngine_->Open(1, 1)) {
+    SayStartupFailure("no audio output could be opened (SDL_AUDIODRIVER=dummy plays without sound)");
     startupFailed_ = true;
     return -1;
   }

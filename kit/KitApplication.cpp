@@ -1,5 +1,7 @@
 #include "kit/KitApplication.h"
 
+#include <cstdio>
+
 #include "kit/sdl/SdlBackend.h"
 #include "platform/Clock.h"
 #include "platform/SingleInstance.h"
@@ -59,6 +61,7 @@ int32_t KitApplication::Run() {
   int32_t result = 0;
   if (backend_->Open(config_) != kKitOk) {
     errorMessage_ = u"Could not open the display.";
+    std::fprintf(stderr, "rodster: cannot start: could not open the display\n");
     backend_->ShowErrorBox(errorMessage_);
     result = kEFail;
   } else {
