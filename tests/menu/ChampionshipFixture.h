@@ -11,6 +11,8 @@
 #include "platform/Rand.h"
 #include "platform/Text.h"
 #include "tests/menu/MenuFixture.h"
+#include "tools/PackWriter.h"
+#include "tools/PictureGenerator.h"
 
 // Services whose saves write the settings file, and that remember the side
 // of the last match request.
@@ -34,10 +36,20 @@ class SavingServices : public FakeServices {
   int32_t matchRequests = 0;
 };
 
-// Team code "T00".."T35"; its small picture (block 2) has the red value
-// 2 * n + 1, so a probed pixel names the team.
+// Team code "T00".."T35"; the small pictures (block 2) of the first ten
+// differ in red, so a probed pixel names the team.
 inline std::string FixtureTeamCode(int32_t n) { return "T" + std::to_string(n / 10) + std::to_string(n % 10); }
-inline int32_t SmallPictureRed(int32_t n) { return (2 * n + 1) * 2; }
+inline int32_t SmallPictureRed(int32_t n) { return 20 + 24 * (n % 10); }
+
+// The default pictures as a pack, made once per test program.
+inline const std::vector<uint8_t>& DefaultPicturePack() {
+  static const std::vector<uint8_t> pack = [] {
+    std::vector<tools::Picture> pictures;
+    EXPECT_EQ(tools::GeneratePictures(pictures), 0);
+    return tools::PackPictures(pictures);
+  }();
+  return pack;
+}
 
 class ChampionshipFixture : public ContentFixture {
  protected:
@@ -62,6 +74,16 @@ class ChampionshipFixture : public ContentFixture {
     ASSERT_EQ(menu.LoadResources(), 0);
   }
   void StartMenu() { Start(menu_, services_); }
+  void UseDefaultPictures() {
+    Put("gfx.dat", DefaultPicturePack());
+    ASSERT_EQ(pack_->OpenArchive(u"gfx.dat"), 0);
+  }
+  void Restart() {
+    menu_.ReleaseMenu();
+    services_.settings.Close();
+    services_.settings.SetDefaults();
+    StartMenu();
+  }
   void TearDown() override { menu_.ReleaseMenu(); }
 
   // Main menu -> CHAMPIONSHIP -> NEXT -> NEXT: the groups are drawn.

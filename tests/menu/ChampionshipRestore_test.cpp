@@ -6,23 +6,11 @@
 #include <map>
 
 #include "tests/menu/ChampionshipFixture.h"
-#include "tools/PackWriter.h"
-#include "tools/PictureGenerator.h"
 
 namespace {
 
 class ChampionshipRestoreTest : public ChampionshipFixture {
  protected:
-  void UseDefaultPictures() {
-    static const std::vector<uint8_t> pack = [] {
-      std::vector<tools::Picture> pictures;
-      EXPECT_EQ(tools::GeneratePictures(pictures), 0);
-      return tools::PackPictures(pictures);
-    }();
-    Put("gfx.dat", pack);
-    ASSERT_EQ(pack_->OpenArchive(u"gfx.dat"), 0);
-  }
-
   static std::vector<uint16_t> Frame(KitDevice& device, MenuSystem& menu, ScreenId id) {
     menu.SetScreen(id);
     KitSurface frame(&device);
@@ -80,12 +68,6 @@ class ChampionshipRestoreTest : public ChampionshipFixture {
     return groups;
   }
 
-  void Restart() {
-    menu_.ReleaseMenu();
-    services_.settings.Close();
-    services_.settings.SetDefaults();
-    StartMenu();
-  }
 };
 
 TEST_F(ChampionshipRestoreTest, EveryStoredStepComesBackAfterARestart) {
