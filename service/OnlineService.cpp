@@ -1,6 +1,9 @@
 #include "service/OnlineService.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,6 +65,13 @@ OnlineService::~OnlineService() { Stop(); }
 int OnlineService::Start(int port) {
   Stop();
   server_ = std::make_unique<httplib::Server>();
+  // Replies go out as written: headers and body are two writes, which Nagle's
+  // rule would hold back for the client's delayed acknowledgement.
+  server_->set_socket_options([](socket_t socket) {
+    httplib::default_socket_options(socket);
+    int yes = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  });
   server_->set_keep_alive_timeout(60);
   server_->set_keep_alive_max_count(1000);
   server_->set_payload_max_length(64 * 1024);

@@ -26,4 +26,8 @@ bool WriteSoundSeeds(const std::filesystem::path& folder);
 // created.
 bool WriteContentSeeds(const std::filesystem::path& folder);
 
+// Service replies, download replies and request bodies into
+// folder/online_readers, folder/online_download and folder/online_service.
+bool WriteOnlineSeeds(const std::filesystem::path& folder);
+
 }  // namespace tools
