@@ -121,6 +121,7 @@ TEST_F(RbplayTest, MalformedScriptsAndUnknownFilesAreRefusedWithTwo) {
       {"unknown team", nullptr, "--friendly AAA_TEAM.DAT NOPE_TEAM.DAT TBL_TABLE.DAT", "NOPE_TEAM.DAT"},
       {"unknown table", nullptr, "--friendly AAA_TEAM.DAT BBB_TEAM.DAT NOPE_TABLE.DAT",
        "NOPE_TABLE.DAT"},
+      {"online address without a port", nullptr, "--online localhost", "HOST:PORT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +131,13 @@ TEST_F(RbplayTest, MalformedScriptsAndUnknownFilesAreRefusedWithTwo) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
   }
+}
+
+TEST_F(RbplayTest, AGameThatDoesNotStartEndsWithOneAndItsMessage) {
+  std::filesystem::remove(folder_.Path() / "gfx.dat");
+  const RunResult result = Run("--frames 5");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("did not start"), std::string::npos) << result.output;
 }
 
 }  // namespace
