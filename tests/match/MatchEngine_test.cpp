@@ -111,6 +111,8 @@ TEST_F(MatchEngineTest, HeldKeysMoveAndTurnTheHumanRodsEveryFrame) {
       {"right side turns forward", 0, 18, 8, 0, 0, 0, 1, 180, 180, 9},
       {"divisor 27 turns nothing", 1, 27, 8, 0, 0, 1, 0, 180, 180, 8},
       {"divisor 3 turns 8 poses", 1, 3, 8, 0, 0, 1, 0, 180, 180, 16},
+      // Only options outside 0..15 give these; they must not divide by zero.
+      {"divisors 0 move and turn nothing", 1, 0, 0, 0, 1, 1, 0, 180, 180, 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
