@@ -57,7 +57,9 @@ const Layout kStatsLayout{kStatsHeaders, kStatsRules, kStatsColumns};
 
 void DrawBoard(KitSurface& target, const Layout& layout, const Sprites& sprites,
                const KitFont* font, int32_t barRow, std::span<const RowTexts> rows) {
-  for (const Header& header : layout.headers) {
+  // Before the menu's font is made the texts are left out.
+  if (font == nullptr) rows = {};
+  for (const Header& header : font != nullptr ? layout.headers : std::span<const Header>{}) {
     target.DrawText(header.x, header.y, header.text, font, 0, blit_flag::kNone);
   }
   for (int32_t y : kHeaderRules) Across(target, sprites.blackDot, y);
