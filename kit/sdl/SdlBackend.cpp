@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "kit/KeyList.h"
 #include "kit/KitSurface.h"
@@ -36,10 +41,32 @@ int32_t VirtualKeyFor(SDL_Keycode key) {
   }
 }
 
-// The renderer already scales mouse events to the logical screen; points in
-// the bars beside the picture are pulled onto its edge.
+// Points in the bars beside the picture are pulled onto its edge.
 int32_t ClampX(int32_t x) { return std::clamp(x, 0, kScreenWidth - 1); }
 int32_t ClampY(int32_t y) { return std::clamp(y, 0, kScreenHeight - 1); }
+
+// Only a machine with a graphics device can have an accelerated renderer.
+bool HasGraphicsDevice() {
+  const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  return ::access("/dev/dri", F_OK) == 0 && (software == nullptr || std::string_view(software) == "0");
+}
+
+// True for a renderer that draws on the processor: SDL's own, or OpenGL on a
+// software rasterizer, which converts and scales on many threads each frame.
+bool RendersInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (name == nullptr) return true;
+  const std::string_view text(reinterpret_cast<const char*>(name));
+  for (const char* word : {"llvmpipe", "softpipe", "Software", "SWR"}) {
+    if (text.find(word) != std::string_view::npos) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -53,22 +80,44 @@ KitResult SdlBackend::Open(const AppConfig& config) {
   const std::string title = platform::Utf16ToUtf8(config.windowTitle);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ == nullptr) {
+    Close();
+    return kKitErrDisplay;
   }
-  if (renderer_ != nullptr) {
+  if (!HasGraphicsDevice() || !OpenAcceleratedRenderer()) {
+    // The window's pixels themselves, not a texture behind SDL's back; the
+    // environment can still ask otherwise.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+      Close();
+      return kKitErrDisplay;
+    }
+  }
+  // Drivers without a wait of their own (offscreen, dummy) make SDL's wait
+  // look for events every millisecond; there the wait is a plain sleep.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  canWaitForEvents_ = driver == "x11" || driver == "wayland";
+  shownFrame_.clear();
+  needsDrawing_ = true;
+  Draw();
+  stylusHeld_ = false;
+  return kKitOk;
+}
+
+bool SdlBackend::OpenAcceleratedRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ != nullptr && !RendersInSoftware(renderer_)) {
     screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                 kScreenWidth, kScreenHeight);
   }
   if (screen_ == nullptr || SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0) {
-    Close();
-    return kKitErrDisplay;
+    if (screen_ != nullptr) SDL_DestroyTexture(screen_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    screen_ = nullptr;
+    renderer_ = nullptr;
+    return false;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
-  stylusHeld_ = false;
-  return kKitOk;
+  return true;
 }
 
 void SdlBackend::Close() {
@@ -81,6 +130,7 @@ void SdlBackend::Close() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   arrowCursor_ = waitCursor_ = nullptr;
+  shownFrame_.clear();
   screen_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -111,6 +161,10 @@ void SdlBackend::PumpEvents(KitEventSink& sink) {
           case SDL_WINDOWEVENT_CLOSE:
             sink.OnBackendQuit();
             break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            needsDrawing_ = true;
+            break;
           default:
             break;
         }
@@ -131,61 +185,137 @@ void SdlBackend::PumpEvents(KitEventSink& sink) {
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
           stylusHeld_ = true;
-          sink.OnBackendStylusDown(ClampX(event.button.x), ClampY(event.button.y));
+          ToScreen(event.button.x, event.button.y);
+          sink.OnBackendStylusDown(event.button.x, event.button.y);
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && stylusHeld_) {
           stylusHeld_ = false;
-          sink.OnBackendStylusUp(ClampX(event.button.x), ClampY(event.button.y));
+          ToScreen(event.button.x, event.button.y);
+          sink.OnBackendStylusUp(event.button.x, event.button.y);
         }
         break;
       case SDL_MOUSEMOTION:
         if (stylusHeld_) {
-          sink.OnBackendStylusMove(ClampX(event.motion.x), ClampY(event.motion.y));
+          ToScreen(event.motion.x, event.motion.y);
+          sink.OnBackendStylusMove(event.motion.x, event.motion.y);
         }
         break;
       default:
         break;
     }
   }
+  // A window resized or uncovered shows its frame again at once, frames or not.
+  if (needsDrawing_ && window_ != nullptr) Draw();
+}
+
+void SdlBackend::ToScreen(int32_t& x, int32_t& y) const {
+  // The renderer scales mouse events to its logical size already.
+  if (renderer_ == nullptr) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const ScreenViewport viewport = FitScreen(width, height);
+    if (viewport.width > 0 && viewport.height > 0) {
+      x = static_cast<int32_t>(int64_t{x - viewport.x} * kScreenWidth / viewport.width);
+      y = static_cast<int32_t>(int64_t{y - viewport.y} * kScreenHeight / viewport.height);
+    }
+  }
+  x = ClampX(x);
+  y = ClampY(y);
 }
 
 void SdlBackend::WaitForEvents(uint32_t milliseconds) {
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+  if (canWaitForEvents_) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+  } else {
+    SDL_Delay(milliseconds);
+  }
 }
 
 void SdlBackend::Present(const KitSurface& backBuffer, int32_t orientation) {
-  if (renderer_ == nullptr) {
+  if (window_ == nullptr) {
+    return;
+  }
+  const std::span<const uint16_t> pixels = backBuffer.Pixels();
+  const bool whole = backBuffer.HasPixels() && backBuffer.GetWidth() == kScreenWidth &&
+                     backBuffer.GetHeight() == kScreenHeight;
+  // A standing picture is not painted again.
+  if (!needsDrawing_ && orientation == lastOrientation_ &&
+      (!whole || std::equal(pixels.begin(), pixels.end(), shownFrame_.begin(), shownFrame_.end()))) {
     return;
   }
   lastOrientation_ = orientation;
-  if (backBuffer.HasPixels() && backBuffer.GetWidth() == kScreenWidth &&
-      backBuffer.GetHeight() == kScreenHeight) {
-    SDL_UpdateTexture(screen_, nullptr, backBuffer.Pixels().data(),
-                      kScreenWidth * static_cast<int>(sizeof(uint16_t)));
-  }
+  if (whole) shownFrame_.assign(pixels.begin(), pixels.end());
   Draw();
-  SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::Draw() {
+  needsDrawing_ = false;
+  if (renderer_ != nullptr) {
+    DrawWithRenderer();
+    SDL_RenderPresent(renderer_);
+  } else {
+    DrawIntoWindow();
+    SDL_UpdateWindowSurface(window_);
+  }
+}
+
+void SdlBackend::DrawWithRenderer() {
+  if (!shownFrame_.empty()) {
+    SDL_UpdateTexture(screen_, nullptr, shownFrame_.data(), kScreenWidth * static_cast<int>(sizeof(uint16_t)));
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  if (shownFrame_.empty()) return;
   const double angle = lastOrientation_ == orientation::kTurned180 ? 180.0 : 0.0;
   SDL_RenderCopyEx(renderer_, screen_, nullptr, nullptr, angle, nullptr, SDL_FLIP_NONE);
 }
 
+void SdlBackend::DrawIntoWindow() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || SDL_LockSurface(surface) != 0) return;
+  const SDL_PixelFormat& format = *surface->format;
+  const WindowPixels window{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                            format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask, format.Amask};
+  if (shownFrame_.empty() || !ScreenPainter::CanPaint(window)) {
+    for (int32_t y = 0; y < surface->h; ++y) {
+      std::memset(window.pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch, 0,
+                  static_cast<std::size_t>(surface->w) * format.BytesPerPixel);
+    }
+  }
+  if (!shownFrame_.empty() && ScreenPainter::CanPaint(window)) {
+    painter_.Paint(shownFrame_, window, lastOrientation_ == orientation::kTurned180);
+  } else if (!shownFrame_.empty()) {
+    // A window of another format: painted in ARGB8888, then converted by SDL.
+    std::vector<uint32_t> wide(static_cast<std::size_t>(surface->w) * surface->h);
+    const WindowPixels argb{reinterpret_cast<uint8_t*>(wide.data()), surface->w * 4, surface->w, surface->h};
+    painter_.Paint(shownFrame_, argb, lastOrientation_ == orientation::kTurned180);
+    SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, wide.data(), surface->w * 4,
+                      format.format, surface->pixels, surface->pitch);
+  }
+  SDL_UnlockSurface(surface);
+}
+
 bool SdlBackend::ReadWindowPixels(std::vector<uint32_t>& pixels, int32_t& width,
                                   int32_t& height) {
-  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 ||
-      width <= 0 || height <= 0) {
-    return false;
+  if (window_ == nullptr) return false;
+  if (renderer_ != nullptr) {
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    DrawWithRenderer();
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                width * static_cast<int>(sizeof(uint32_t))) == 0;
   }
-  Draw();
+  DrawIntoWindow();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return false;
+  width = surface->w;
+  height = surface->h;
   pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                              width * static_cast<int>(sizeof(uint32_t))) == 0;
+  return SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                           SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * static_cast<int>(sizeof(uint32_t))) == 0;
 }
 
 uint32_t SdlBackend::WindowId() const {

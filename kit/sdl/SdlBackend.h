@@ -2,10 +2,17 @@
 // The desktop backend: a resizable SDL window showing the 640 x 480 screen
 // scaled with its aspect kept, the keyboard mapped to the handheld's keys and
 // the left mouse button as the stylus.
+//
+// The screen is painted into the window's own pixels (ScreenPainter), which
+// costs a fraction of what an OpenGL renderer on a software rasterizer does;
+// an accelerated renderer is used only where a graphics device exists and its
+// driver is not a software one. A frame equal to the one shown is not shown
+// again, and the window is painted anew when it was resized or uncovered.
 #include <cstdint>
 #include <vector>
 
 #include "kit/KitBackend.h"
+#include "kit/sdl/ScreenPainter.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -36,10 +43,19 @@ class SdlBackend final : public KitBackend {
   uint32_t WindowId() const;
 
  private:
+  bool OpenAcceleratedRenderer();
   void Draw();
+  void DrawWithRenderer();
+  void DrawIntoWindow();
+  // A point of the window as a point of the upright screen.
+  void ToScreen(int32_t& x, int32_t& y) const;
   SDL_Cursor* SystemCursor(KitCursor cursor);
 
   bool videoStarted_ = false;
+  bool canWaitForEvents_ = false;
+  bool needsDrawing_ = true;
+  ScreenPainter painter_;
+  std::vector<uint16_t> shownFrame_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* screen_ = nullptr;
