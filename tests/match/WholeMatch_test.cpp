@@ -101,12 +101,14 @@ std::filesystem::path CopyGame(const std::string& name) {
   return folder;
 }
 
-RunResult RunFriendly(unsigned seed, bool draw) {
+// frames 0: until the match is over and the menus are back.
+RunResult RunFriendly(unsigned seed, bool draw, int frames = 0) {
   const std::filesystem::path game = CopyGame(std::to_string(seed) + (draw ? "d" : "n"));
   const std::string command = std::string(RB_RBPLAY) + " --game " + game.string() + " --seed " +
                               std::to_string(seed) +
                               " --friendly AML_TEAM.DAT ARW_TEAM.DAT CLS_TABLE.DAT --autoplay" +
-                              (draw ? "" : " --no-draw") + " 2>&1";
+                              (draw ? "" : " --no-draw") +
+                              (frames > 0 ? " --frames " + std::to_string(frames) : "") + " 2>&1";
   RunResult result;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[512];
@@ -143,7 +145,6 @@ RunLine Parse(const std::string& output) {
 TEST(WholeMatchRun, SameSeedRepeatsAndAnotherDiffers) {
   const RunResult first = RunFriendly(5, false);
   const RunResult again = RunFriendly(5, false);
-  const RunResult drawn = RunFriendly(5, true);
   const RunResult other = RunFriendly(6, false);
   ASSERT_EQ(first.exitCode, 0) << first.line;
   const RunLine line = Parse(first.line);
@@ -152,10 +153,16 @@ TEST(WholeMatchRun, SameSeedRepeatsAndAnotherDiffers) {
   EXPECT_EQ(first.line, again.line);
   EXPECT_FALSE(first.settings.empty());
   EXPECT_EQ(first.settings, again.settings);
-  // Drawing changes nothing the match does.
-  EXPECT_EQ(Parse(drawn.line).trace, line.trace);
-  EXPECT_EQ(Parse(drawn.line).frames, line.frames);
   EXPECT_NE(Parse(other.line).trace, line.trace);
+}
+
+TEST(WholeMatchRun, DrawnAndUndrawnAgree) {
+  // Through half time and into the second half.
+  const RunResult undrawn = RunFriendly(7, false, 9000);
+  const RunResult drawn = RunFriendly(7, true, 9000);
+  ASSERT_EQ(undrawn.exitCode, 0) << undrawn.line;
+  EXPECT_NE(Parse(undrawn.line).trace, "0");
+  EXPECT_EQ(drawn.line, undrawn.line);
 }
 
 // Twenty seeds in four groups, so that each test stays short under the
