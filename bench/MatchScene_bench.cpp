@@ -70,8 +70,9 @@ struct SceneSetup {
     rodBar.Create(0, 54, 1);
     FillBusy(rodBar, 3);
     rodMask.Create(surface_option::kAlphaMask, 54, 1);
+    // As the default tables' bars: a rod nine pixels wide, clear around it.
     for (int32_t x = 0; x < 54; ++x) {
-      const auto level = static_cast<uint8_t>(x < 12 || x > 41 ? 0 : 255 - 4 * (x - 12));
+      const auto level = static_cast<uint8_t>(x >= 22 && x < 31 ? 255 : 0);
       rodMask.Row(0)[x] = Rgb565(level, level, level);
     }
     scene.SetRodBarImages(&rodBar, &rodMask);
