@@ -1,6 +1,7 @@
 #include "kit/sdl/ScreenPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -35,7 +36,10 @@ void PaintRows(std::span<const uint16_t> screen, const WindowPixels& window, con
     if (oneToOne && !turned) {
       for (int32_t x = 0; x < kScreenWidth; ++x) out[x] = convert(source[x]);
     } else if (oneToOne) {
-      for (int32_t x = 0; x < kScreenWidth; ++x) out[x] = convert(source[kScreenWidth - 1 - x]);
+      // Reversed first, then converted: both loops vectorise.
+      std::array<uint16_t, kScreenWidth> reversed;
+      std::reverse_copy(source, source + kScreenWidth, reversed.begin());
+      for (int32_t x = 0; x < kScreenWidth; ++x) out[x] = convert(reversed[static_cast<std::size_t>(x)]);
     } else {
       for (int32_t x = 0; x < viewport.width; ++x) out[x] = convert(source[columns[static_cast<std::size_t>(x)]]);
     }
@@ -114,6 +118,14 @@ void ScreenPainter::Paint(std::span<const uint16_t> screen, const WindowPixels& 
   }
   const Shifts shifts{std::countr_zero(window.redMask), std::countr_zero(window.greenMask),
                       std::countr_zero(window.blueMask), window.alphaMask};
+  if (shifts.red == 16 && shifts.green == 8 && shifts.blue == 0) {
+    // X11's usual format, with the shifts known to the vectoriser.
+    PaintRows<uint32_t>(screen, window, viewport, turned, columns_, [alpha = shifts.alpha](uint16_t pixel) {
+      const Wide wide = Widen(pixel);
+      return (wide.red << 16) | (wide.green << 8) | wide.blue | alpha;
+    });
+    return;
+  }
   PaintRows<uint32_t>(screen, window, viewport, turned, columns_, [shifts](uint16_t pixel) {
     const Wide wide = Widen(pixel);
     return (wide.red << shifts.red) | (wide.green << shifts.green) | (wide.blue << shifts.blue) | shifts.alpha;
