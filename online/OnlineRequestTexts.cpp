@@ -61,7 +61,7 @@ std::string Lines(std::initializer_list<std::string_view> parts) {
 
 std::string AccountTextFromSpaced(std::span<const char16_t> spaced) {
   std::string text;
-  for (std::size_t i = 0, taken = 0; i < spaced.size() && taken < kAccountTextLength; i += 2, ++taken) {
+  for (std::size_t i = 0, taken = 0; i < spaced.size() && taken < kAccountTextBytes; i += 2, ++taken) {
     if (spaced[i] == 0) break;
     AppendCut(text, spaced[i]);
   }

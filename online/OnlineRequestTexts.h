@@ -11,7 +11,7 @@
 
 // The request buffer; no request or score body is longer.
 inline constexpr std::size_t kRequestBufferSize = 4096;
-inline constexpr std::size_t kAccountTextLength = 64;
+inline constexpr std::size_t kAccountTextBytes = 64;
 
 // The 8-bit account text of a spaced field: the characters at the even
 // indices up to a 0, at most 64, each cut to its low 8 bits. Control bytes
