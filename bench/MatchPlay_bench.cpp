@@ -154,8 +154,8 @@ void BM_WholeMatchHeadless(benchmark::State& run) {
   int64_t frames = 0;
   for (auto _ : run) frames += PlayWholeMatch(m);
   // Game time over run time: frames x 50 ms per second of running.
-  run.counters["x_real_time"] =
-      benchmark::Counter(static_cast<double>(frames) * kFrameMs / 1000.0, benchmark::Counter::kIsRate);
+  run.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) * kFrameMs / 1000.0,
+                                                   benchmark::Counter::kIsRate);
   run.counters["frames"] = static_cast<double>(frames) / static_cast<double>(run.iterations());
 }
 BENCHMARK(BM_WholeMatchHeadless)->Unit(benchmark::kMillisecond);
@@ -170,7 +170,8 @@ struct DrawnMatch {
     packFile = std::filesystem::temp_directory_path() /
                ("rb_bench_play_" + std::to_string(::getpid()) + ".dat");
     std::ofstream(packFile, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     pack.Init(&device);
     ok = pack.OpenArchive(platform::Utf8ToUtf16(packFile.string())) == kKitOk;
     match = std::make_unique<Match>(&pack);
@@ -335,17 +336,20 @@ void BM_MatchFrameWithScoreboard_Sdl(benchmark::State& run) {
   const SdlSurface bottom = SdlBlended(pair(u"/Data/uchyt_tycky_bottom.png"));
   for (const int32_t barX : {38, 242, 446, 548, 344, 140}) {
     for (int32_t row = 0; row < 384; ++row) {
-      blits.push_back({barSprite.get(), {0, 0, 54, 1}, {kOriginX + barX - 15, kOriginY + row, 0, 0}});
+      blits.push_back(
+          {barSprite.get(), {0, 0, 54, 1}, {kOriginX + barX - 15, kOriginY + row, 0, 0}});
     }
     blits.push_back({top.get(), {0, 0, top->w, top->h}, {kOriginX + barX, kOriginY, 0, 0}});
-    blits.push_back({bottom.get(), {0, 0, bottom->w, bottom->h}, {kOriginX + barX, kOriginY + 377, 0, 0}});
+    blits.push_back(
+        {bottom.get(), {0, 0, bottom->w, bottom->h}, {kOriginX + barX, kOriginY + 377, 0, 0}});
   }
   for (const bool left : {false, true}) {
     const MatchScene& scene = d.match->scene;
     const std::array<int32_t, 3> rodX = left ? std::array{1, 205, 409} : std::array{510, 306, 102};
     owned.push_back(SdlBlended((left ? scene.LeftShadows() : scene.RightShadows())[8], 111, 51));
     SDL_Surface* shadow = owned.back().get();
-    owned.push_back(SdlBlended((left ? scene.LeftSideSprites() : scene.RightSideSprites()).poses[8]));
+    owned.push_back(
+        SdlBlended((left ? scene.LeftSideSprites() : scene.RightSideSprites()).poses[8]));
     SDL_Surface* figure = owned.back().get();
     const std::array<int32_t, 5> figureY{180, 94, 266, 117, 243};
     for (std::size_t i = 0; i < figureY.size(); ++i) {
@@ -385,7 +389,8 @@ void BM_MatchFrameWithScoreboard_Sdl(benchmark::State& run) {
       const KitFont::Glyph& glyph = font.GlyphOf(chars[i]);
       if (i > 0) pen += glyph.preSpace;
       if (glyph.width == 0) continue;
-      blits.push_back({sheet, {glyph.x, 1, glyph.width, font.GetHeight() - 1}, {pen, text.y, 0, 0}});
+      blits.push_back(
+          {sheet, {glyph.x, 1, glyph.width, font.GetHeight() - 1}, {pen, text.y, 0, 0}});
       pen += glyph.width;
       if (i + 1 < chars.size()) pen += glyph.postSpace;
     }

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int32_t kRestPose = 16;
-constexpr int32_t kPoseStep = 2;  // poses per frame toward a target
+constexpr int32_t kPoseStep = 2;   // poses per frame toward a target
 constexpr int32_t kMiddleY = 160;  // upper and lower half of the table, image y
 
 // Strike x of the goalie, rod 2 and rod 3, compared with the ball image's x + 48.
@@ -35,11 +35,8 @@ void ComputerPlayer::UpdateRotation(int32_t& poseOut, int32_t humanPlaysLeft) {
     int32_t rod;
     int32_t y;
   };
-  const std::array<Figure, 5> figures = {{{0, rodY[0]},
-                                          {1, rodY[1] - 86},
-                                          {1, rodY[1] + 86},
-                                          {2, rodY[2] - 63},
-                                          {2, rodY[2] + 63}}};
+  const std::array<Figure, 5> figures = {
+      {{0, rodY[0]}, {1, rodY[1] - 86}, {1, rodY[1] + 86}, {2, rodY[2] - 63}, {2, rodY[2] + 63}}};
   const int32_t speed = match_math::Distance(ballVX, ballVY);
   const int64_t reach = (int64_t{speed} + 100) * 15 / 100;
   const bool inReach = std::any_of(figures.begin(), figures.end(), [&](const Figure& f) {
@@ -115,6 +112,7 @@ int32_t ComputerPlayer::UpdateMovement(int32_t humanPlaysLeft) {
   // Skills of 4 and above count as 3; the divisor is taken in 64 bits so a
   // skill read from a team file can neither divide by zero nor overflow.
   const int64_t skill = std::min(skills[rod], 3);
-  const auto limit = static_cast<int32_t>(int64_t{PlayableLevel(difficulty)} * 10 / (4 - skill) + 4);
+  const auto limit =
+      static_cast<int32_t>(int64_t{PlayableLevel(difficulty)} * 10 / (4 - skill) + 4);
   return std::clamp(target - figure, -limit, limit);
 }

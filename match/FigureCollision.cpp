@@ -24,7 +24,9 @@ Point FootCentre(int32_t rodX, int32_t figureY, int32_t side, int32_t pose) {
   return {rodX + FootOffsetXTable[side][pose], figureY + FootOffsetYTable[side][pose]};
 }
 
-Point BallCentre(int32_t x, int32_t y) { return {x / 100 + kBallCentreDX, y / 100 + kBallCentreDY}; }
+Point BallCentre(int32_t x, int32_t y) {
+  return {x / 100 + kBallCentreDX, y / 100 + kBallCentreDY};
+}
 
 // The zone of the ball centre around the foot's contact box: -1, 0, +1 for
 // left/centre/right and above/middle/below.
@@ -102,9 +104,11 @@ void MatchEngine::CollideBallWithFigure(int32_t lastPose, int32_t lastFigureY, i
   const int32_t cby = by / 100;
   const int32_t cfx = fx / 100;
   const int32_t cfy = fy / 100;
-  const float d = static_cast<float>(std::sqrt(static_cast<double>(match_math::SquaredLength(cbx - cfx, cby - cfy))));
+  const float d = static_cast<float>(
+      std::sqrt(static_cast<double>(match_math::SquaredLength(cbx - cfx, cby - cfy))));
   if (d > 0.0f && d < static_cast<float>(kPushDistance)) {
-    const double q = static_cast<double>(static_cast<float>(kPushDistance) - d) / static_cast<double>(d);
+    const double q =
+        static_cast<double>(static_cast<float>(kPushDistance) - d) / static_cast<double>(d);
     const auto px = static_cast<int32_t>(std::lround(static_cast<double>(cfx - cbx) * q));
     const auto py = static_cast<int32_t>(std::lround(static_cast<double>(cfy - cby) * q));
     bx -= px * 100;

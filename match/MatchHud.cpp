@@ -13,8 +13,8 @@ namespace {
 constexpr int32_t kPeriodEndSound = 1;
 constexpr int32_t kRefereeSound = 6;
 constexpr int32_t kUprightPose = 8;
-constexpr int32_t kMessageFrames = 100;    // before a tap may continue
-constexpr int32_t kFullTimeFrames = 200;   // END OF MATCH, then the result
+constexpr int32_t kMessageFrames = 100;   // before a tap may continue
+constexpr int32_t kFullTimeFrames = 200;  // END OF MATCH, then the result
 constexpr int32_t kEndOfMatchFrames = 100;
 constexpr int64_t kMsPerMinute = 60'000;
 constexpr int64_t kMsPerSecond = 1'000;
@@ -82,8 +82,8 @@ void AddScore(HudTexts& texts, int32_t score, bool left) {
 
 }  // namespace
 
-HudText& HudTexts::Add(std::u16string_view first, std::u16string_view second, int32_t x,
-                       int32_t y, int32_t font) {
+HudText& HudTexts::Add(std::u16string_view first, std::u16string_view second, int32_t x, int32_t y,
+                       int32_t font) {
   assert(count_ < kCapacity);
   HudText& text = items_[std::min(count_, kCapacity - 1)];
   count_ = std::min(count_ + 1, kCapacity);
@@ -93,7 +93,8 @@ HudText& HudTexts::Add(std::u16string_view first, std::u16string_view second, in
   const std::size_t firstLength = std::min(first.size(), HudText::kCapacity - 1);
   const std::size_t secondLength = std::min(second.size(), HudText::kCapacity - 1 - firstLength);
   std::copy_n(first.begin(), firstLength, text.chars.begin());
-  std::copy_n(second.begin(), secondLength, text.chars.begin() + static_cast<std::ptrdiff_t>(firstLength));
+  std::copy_n(second.begin(), secondLength,
+              text.chars.begin() + static_cast<std::ptrdiff_t>(firstLength));
   text.length = firstLength + secondLength;
   text.chars[text.length] = 0;
   text.x = x;

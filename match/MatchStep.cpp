@@ -183,8 +183,9 @@ void MatchEngine::StepMatch() {
   FigurePositions& human = humanSide == 0 ? left : right;
   const int32_t cx = CentreX(s);
   for (int32_t rod = 1; rod <= 3; ++rod) {
-    const int32_t footX = kRodX[static_cast<std::size_t>(humanSide)][static_cast<std::size_t>(rod - 1)] +
-                          FootOffsetXTable[humanSide][RodPose(scene_, humanSide, rod)];
+    const int32_t footX =
+        kRodX[static_cast<std::size_t>(humanSide)][static_cast<std::size_t>(rod - 1)] +
+        FootOffsetXTable[humanSide][RodPose(scene_, humanSide, rod)];
     if (cx < footX - kFootRadius || cx > footX + kFootRadius) continue;
     if (rod == 1) {
       human[0] = std::min(std::max(human[0], limits.top), limits.bottom);

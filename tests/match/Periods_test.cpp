@@ -192,6 +192,29 @@ TEST_F(Periods, PauseRefusedDuringReady) {
   EXPECT_EQ(state.paused, 0);
 }
 
+TEST_F(Periods, PauseBeforePlayBeginsIsTakenOutTwiceForOneFrame) {
+  // After READY's last count the pause is allowed one frame before play
+  // begins; that frame leaves the clock both with the countdown and with the
+  // pause.
+  StartReady();
+  for (int32_t frame = 0; frame < 30; ++frame) {
+    Tick();
+    Hud();
+  }
+  engine.PauseMatch();
+  ASSERT_EQ(state.paused, 1);
+  const MatchStamp pausedAt = clock.ms;
+  Tick();
+  Hud();  // play begins while paused: matchStart = now
+  EXPECT_EQ(state.matchStart, pausedAt + kFrameMs);
+  Tick(100);
+  engine.ResumeMatch();
+  EXPECT_EQ(state.matchStart, pausedAt + kFrameMs + 101 * kFrameMs);
+  // The clock reads one frame short of zero, shown as 0:00.
+  EXPECT_EQ(static_cast<int64_t>(clock.ms - state.matchStart), -int64_t{kFrameMs});
+  EXPECT_EQ(ClockText(Hud()), u"0*0*:*0*0");
+}
+
 TEST_F(Periods, ScoresAndCodesStandOnTheirTeamsSides) {
   struct Case {
     int32_t humanPlaysLeft, human, computer;

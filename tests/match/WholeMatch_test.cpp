@@ -93,8 +93,9 @@ struct RunResult {
 
 // A fresh copy of the built game folder.
 std::filesystem::path CopyGame(const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("rb_whole_match_" + std::to_string(::getpid()) + "_" + name);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("rb_whole_match_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::copy(RB_GAME_DIR, folder, std::filesystem::copy_options::recursive);
   std::filesystem::remove(folder / "rodster.cfg");
