@@ -3,7 +3,7 @@ file(GLOB game_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/GameApplicati
 if(game_sources)
   add_library(game STATIC ${game_sources})
   target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(game PUBLIC menu $<TARGET_NAME_IF_EXISTS:content> $<TARGET_NAME_IF_EXISTS:match> sound gfx settings kit platform)
+  target_link_libraries(game PUBLIC $<TARGET_NAME_IF_EXISTS:online> menu $<TARGET_NAME_IF_EXISTS:content> $<TARGET_NAME_IF_EXISTS:match> sound gfx settings kit platform)
   if(EXISTS ${PROJECT_SOURCE_DIR}/app/main.cpp)
     add_executable(rodster ${PROJECT_SOURCE_DIR}/app/main.cpp)
     target_link_libraries(rodster PRIVATE game)

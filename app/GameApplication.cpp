@@ -3,6 +3,7 @@
 #include "gfx/GraphicsPack.h"
 #include "settings/Settings.h"
 #include "menu/MenuSystem.h"
+#include "online/OnlineClient.h"
 #include "sound/SoundEngine.h"
 
 #include <cstdio>
@@ -58,7 +59,8 @@ int32_t GameApplication::OnInit() {
   matchEngine_->SetGraphics(graphicsPack_.get());
 
   menu_ = std::make_unique<MenuSystem>();
-  menu_->Init(this, &Device(), graphicsPack_.get());
+  onlineScreens_ = std::make_unique<OnlineClient>(*menu_, this);
+  menu_->Init(this, &Device(), graphicsPack_.get(), onlineScreens_.get());
 
   soundEngine_ = std::make_unique<sound::SoundEngine>(
       audioOutput_ ? std::move(audioOutput_) : platform::MakeSdlAudioOutput());

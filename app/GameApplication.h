@@ -16,6 +16,7 @@
 #include "match/MatchScene.h"
 #include "match/MatchState.h"
 #include "menu/ApplicationServices.h"
+#include "menu/OnlineScreens.h"
 #include "settings/SettingsLayout.h"
 #include "kit/AppConfig.h"
 #include "kit/KitApplication.h"
@@ -210,6 +211,9 @@ class GameApplication : public KitApplication, public ApplicationServices, publi
   std::unique_ptr<GraphicsPack> graphicsPack_;
   std::unique_ptr<MatchScene> matchScene_;
   ComputerPlayer computerPlayer_;
+  // The online client behind the menus; it outlives them, since the menus
+  // finish its job when they are released.
+  std::unique_ptr<OnlineScreens> onlineScreens_;
   std::unique_ptr<MenuSystem> menu_;
   std::unique_ptr<sound::SoundEngine> soundEngine_;
   std::unique_ptr<KitSurface> background_;
