@@ -118,13 +118,12 @@ void MatchEngine::UpdateMatchHud(KitSurface* backBuffer) {
 void MatchEngine::AdvanceMatchHud(HudTexts* texts) {
   MatchState& s = state_;
   // The texts are collected only for a drawn frame; the state moves either way.
-  HudTexts discard;
-  HudTexts& out = texts != nullptr ? *texts : discard;
-  const bool collect = texts != nullptr;
+  HudTexts* const out = texts;
+  const bool collect = out != nullptr;
 
   if (s.readyCountdown >= 1) {
     --s.readyCountdown;
-    if (collect && s.readyCountdown % 2 == 0) out.Add(u"R*E*A*D*Y", 217, 9, kLargeFont);
+    if (collect && s.readyCountdown % 2 == 0) out->Add(u"R*E*A*D*Y", 217, 9, kLargeFont);
     if (s.readyCountdown == 5) PlayEffect(kRefereeSound);
     if (s.readyCountdown == 1) s.readyFinished = 1;
     return;
@@ -142,30 +141,31 @@ void MatchEngine::AdvanceMatchHud(HudTexts* texts) {
   const auto addScoresAndCodes = [&] {
     if (!collect) return;
     const bool humanLeft = s.humanPlaysLeft != 0;
-    AddScore(out, humanLeft ? s.humanScore : s.computerScore, true);
-    AddScore(out, humanLeft ? s.computerScore : s.humanScore, false);
+    AddScore(*out, humanLeft ? s.humanScore : s.computerScore, true);
+    AddScore(*out, humanLeft ? s.computerScore : s.humanScore, false);
     const std::u16string_view left = CString(s.leftTeamCode);
     const std::u16string_view right = CString(s.rightTeamCode);
-    out.Add(left, LowerToThree(69 - GraphicsPack::MeasureLargeText(left) / 2), kScoreY, kLargeFont);
-    out.Add(right, LowerToThree(559 - GraphicsPack::MeasureLargeText(right) / 2), kScoreY,
-            kLargeFont);
+    out->Add(left, LowerToThree(69 - GraphicsPack::MeasureLargeText(left) / 2), kScoreY,
+             kLargeFont);
+    out->Add(right, LowerToThree(559 - GraphicsPack::MeasureLargeText(right) / 2), kScoreY,
+             kLargeFont);
   };
   const auto addTapPrompt = [&] {
     if (!collect) return;
-    out.Add(u"T*A*P* *T*O", 249, 6, kMediumFont);
-    out.Add(u"C*O*N*T*I*N*U*E", 232, 45, kMediumFont);
+    out->Add(u"T*A*P* *T*O", 249, 6, kMediumFont);
+    out->Add(u"C*O*N*T*I*N*U*E", 232, 45, kMediumFont);
     addScoresAndCodes();
   };
 
   if (s.paused) {
     if (collect) {
-      out.Add(u"P*A*U*S*E*D", 246, 9, kLargeFont);
-      out.Add(u"C*O*N*T*I*N*U*E", 15, 9, kMediumFont);
-      out.Add(u"E*X*I*T", 546, 9, kMediumFont);
+      out->Add(u"P*A*U*S*E*D", 246, 9, kLargeFont);
+      out->Add(u"C*O*N*T*I*N*U*E", 15, 9, kMediumFont);
+      out->Add(u"E*X*I*T", 546, 9, kMediumFont);
     }
   } else if (s.halfTimeMessage) {
     if (s.halfTimeTap == 0) {
-      if (collect) out.Add(u"E*N*D* *O*F* *1*S*T* *H*A*L*F", 168, kMessageY, kMediumFont);
+      if (collect) out->Add(u"E*N*D* *O*F* *1*S*T* *H*A*L*F", 168, kMessageY, kMediumFont);
     } else {
       addTapPrompt();
     }
@@ -177,9 +177,9 @@ void MatchEngine::AdvanceMatchHud(HudTexts* texts) {
     } else if (!collect) {
       // An undrawn frame: nothing to collect.
     } else if (s.fullTimeFrames < kEndOfMatchFrames) {
-      AddCentred(out, u"E*N*D* *O*F* *M*A*T*C*H");
+      AddCentred(*out, u"E*N*D* *O*F* *M*A*T*C*H");
     } else if (s.humanScore == s.computerScore) {
-      out.Add(u"D*R*A*W", 267, kMessageY, kMediumFont);
+      out->Add(u"D*R*A*W", 267, kMessageY, kMediumFont);
     } else {
       // At full time the sides have changed: the human plays the second
       // half on the side of the team that started on the right.
@@ -188,25 +188,25 @@ void MatchEngine::AdvanceMatchHud(HudTexts* texts) {
       const auto& winner = humanWon == humanIsFirst ? s.firstTeamName : s.secondTeamName;
       // A name under 64 characters ends its spaced form with '*', which the
       // line then doubles.
-      AddCentred(out, CString(winner), u"* *W*I*N*S");
+      AddCentred(*out, CString(winner), u"* *W*I*N*S");
     }
     if (s.fullTimeFrames > kFullTimeFrames && s.fullTimeTap == 0) s.fullTimeTap = 1;
     ++s.fullTimeFrames;
   } else if (s.overtimeNotice == 1) {
     if (collect) {
       if (s.overtimeTap == 0) {
-        AddCentred(out, u"O*V*E*R*T*I*M*E");
+        AddCentred(*out, u"O*V*E*R*T*I*M*E");
       } else {
-        out.Add(u"T*A*P* *T*O* *C*O*N*T*I*N*U*E", 162, kMessageY, kMediumFont);
+        out->Add(u"T*A*P* *T*O* *C*O*N*T*I*N*U*E", 162, kMessageY, kMediumFont);
       }
     }
     if (s.overtimeFrames > kMessageFrames && s.overtimeTap == 0) s.overtimeTap = 1;
     ++s.overtimeFrames;
   } else if (s.celebration == 0) {
-    UpdateMatchClock(collect ? &out : nullptr);
+    UpdateMatchClock(out);
     addScoresAndCodes();
   } else if (collect && s.celebrationFrames % 4 != 3) {
-    out.Add(u"G*O*A*L", 243, 9, kLargeFont);
+    out->Add(u"G*O*A*L", 243, 9, kLargeFont);
   }
 }
 
