@@ -142,7 +142,7 @@ void OnlineService::WriteHeld(const std::string& body, std::size_t offset, std::
         held_ = true;
         holdChanged_.notify_all();
         // The server's stop releases the hold too.
-        holdChanged_.wait_for(lock, std::chrono::seconds(60), [this] { return !holdAfter_; });
+        if (!holdChanged_.wait_for(lock, holdLongest_, [this] { return !holdAfter_; })) holdAfter_.reset();
       }
     }
   }
@@ -227,7 +227,8 @@ std::string OnlineService::List(ItemKind kind, const ServiceRequest& request) {
     if (kind == ItemKind::kChampionship) {
       reply += std::to_string(item.year) + "-" + std::to_string(item.month) + "-" + std::to_string(item.day) + " ";
     }
-    reply += item.name;
+    // The game's board font has capitals only.
+    reply += Upper(item.name);
   }
   return reply;
 }
@@ -322,9 +323,10 @@ void OnlineService::ScriptReply(const std::string& command, std::string body) {
   scripted_[command] = std::move(body);
 }
 
-void OnlineService::HoldDownloadsAfter(std::size_t bytes) {
+void OnlineService::HoldDownloadsAfter(std::size_t bytes, std::chrono::milliseconds longest) {
   std::lock_guard lock(lock_);
   holdAfter_ = bytes;
+  holdLongest_ = longest;
   held_ = false;
 }
 

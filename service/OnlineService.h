@@ -3,6 +3,7 @@
 // accounts and catalogue, records what is mailed and uploaded, and logs the
 // requests when asked to. Tests set any account state and may script the
 // reply of a command or hold a download part-way.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -77,8 +78,9 @@ class OnlineService {
   std::optional<ServiceAccount> Account(const std::string& email) const;
   // The next request with this command gets these bytes as its body.
   void ScriptReply(const std::string& command, std::string body);
-  // Downloads stop after this many body bytes until ReleaseDownloads.
-  void HoldDownloadsAfter(std::size_t bytes);
+  // Downloads stop after this many body bytes until ReleaseDownloads, or
+  // for at most the given time.
+  void HoldDownloadsAfter(std::size_t bytes, std::chrono::milliseconds longest = std::chrono::seconds(60));
   void ReleaseDownloads();
   // True once a held download has reached its hold.
   bool DownloadHeld() const;
@@ -111,6 +113,7 @@ class OnlineService {
   std::map<std::string, ServiceAccount> accounts_;
   std::map<std::string, std::string> scripted_;
   std::optional<std::size_t> holdAfter_;
+  std::chrono::milliseconds holdLongest_{60000};
   bool held_ = false;
   bool logging_ = false;
   std::function<void(const LoggedRequest&)> printer_;

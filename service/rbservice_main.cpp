@@ -1,7 +1,10 @@
 // rbservice: the online service on loopback.
 //   rbservice [--port N] [--catalogue FOLDER] [--account EMAIL NAME] [--log]
+//             [--hold-after BYTES MS]
 // Port 0 (the default) takes a free port. The bound address is printed as
-// "listening on 127.0.0.1:PORT". --log prints every request.
+// "listening on 127.0.0.1:PORT". --log prints every request. --hold-after
+// holds the first download after BYTES of its reply for MS milliseconds, so
+// the progress and a cancel can be watched.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +33,8 @@ void PrintRequest(const service::LoggedRequest& request) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: rbservice [--port N] [--catalogue FOLDER] [--account EMAIL NAME] [--log]\n");
+  std::fprintf(stderr, "usage: rbservice [--port N] [--catalogue FOLDER] [--account EMAIL NAME] [--log]\n"
+                       "                 [--hold-after BYTES MS]\n");
   return 2;
 }
 
@@ -39,6 +43,8 @@ int Usage() {
 int main(int argc, char** argv) {
   int port = 0;
   bool log = false;
+  std::size_t holdBytes = 0;
+  int holdMilliseconds = 0;
   service::ServiceCatalogue catalogue;
   std::vector<std::pair<std::string, std::string>> accounts;
   for (int i = 1; i < argc; ++i) {
@@ -50,6 +56,10 @@ int main(int argc, char** argv) {
     } else if (option == "--account" && i + 2 < argc) {
       accounts.emplace_back(argv[i + 1], argv[i + 2]);
       i += 2;
+    } else if (option == "--hold-after" && i + 2 < argc) {
+      holdBytes = std::strtoull(argv[i + 1], nullptr, 10);
+      holdMilliseconds = std::atoi(argv[i + 2]);
+      i += 2;
     } else if (option == "--log") {
       log = true;
     } else {
@@ -59,6 +69,7 @@ int main(int argc, char** argv) {
   service::OnlineService online(std::move(catalogue));
   for (const auto& [email, name] : accounts) online.SetAccount(email, {name, true, {}, {}, {}});
   if (log) online.SetLogging(true, PrintRequest);
+  if (holdMilliseconds > 0) online.HoldDownloadsAfter(holdBytes, std::chrono::milliseconds(holdMilliseconds));
   const int bound = online.Start(port);
   if (bound < 0) {
     std::fprintf(stderr, "rbservice: cannot listen on 127.0.0.1:%d\n", port);
