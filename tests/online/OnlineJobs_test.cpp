@@ -185,7 +185,7 @@ TEST_F(OnlineJobs, ListsOfferWhatTheLoginLacks) {
   ASSERT_EQ(list.count, 2);  // AAA is local
   EXPECT_EQ(list.entries[0].code, Code(u"NEW"));
   EXPECT_EQ(list.entries[0].size, 5000);
-  EXPECT_EQ(std::u16string(list.entries[0].name.data()), u"New Team");
+  EXPECT_EQ(std::u16string(list.entries[0].name.data()), u"NEW TEAM") << "names in capitals for the board font";
   EXPECT_EQ(list.entries[1].code, Code(u"SEC"));
 
   auto championships = Run(OnlineJob::kListChampionships);
