@@ -206,10 +206,13 @@ void MenuSystem::DropRestore(bool atTeamCheck) {
   knockoutStage_ = 0;
 }
 
-void MenuSystem::FillBracketAfterReload() {
+void MenuSystem::LoadChampionshipViews() {
   if (savedChampionship_ != 0 && knockoutStage_ != 0 && noChampionships_ == 0) {
     UpdateKnockoutBracket();
   }
+  const auto sprite = [](const ItemImage& image) { return board::Sprite{image.colour, image.mask}; };
+  boardDots_.Build(device_, {sprite(listDecorations_[0]), sprite(listDecorations_[1]),
+                             sprite(listDecorations_[2]), sprite(listDecorations_[3])});
 }
 
 void MenuSystem::ReselectSavedChampionship() {

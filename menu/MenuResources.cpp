@@ -181,7 +181,7 @@ int32_t MenuSystem::LoadResources() {
   LoadPair(listDecorations_[3], u"/Data/Menu/board_sipka_up.png");
   // The cup is centred once the bracket picture it sits on is loaded.
   CentreCupOverBracket();
-  FillBracketAfterReload();
+  LoadChampionshipViews();
   return 0;
 }
 

@@ -26,6 +26,7 @@
 #include "kit/KitSurface.h"
 #include "menu/OnlineScreens.h"
 #include "menu/ScreenTables.h"
+#include "menu/StatsBoard.h"
 #include "settings/SettingsLayout.h"
 
 class ApplicationServices;
@@ -246,6 +247,8 @@ class MenuSystem {
   const KitFont* MenuKitFont() const { return menuFont_.get(); }
   // Green dot, black dot, arrow down, arrow up.
   const std::array<ItemImage, 4>& ListDecorations() const { return listDecorations_; }
+  // The board's dot lines composed from them at the last load.
+  const board::DotStrips& BoardDots() const { return boardDots_; }
 
   // Account fields in spaced form: the committed ones, which the online
   // worker reads, and the edit copies that the keyboard writes.
@@ -356,7 +359,8 @@ class MenuSystem {
   void DropRestore(bool atTeamCheck);
   void RestoreTotals(std::u16string_view teamCode);
   bool MakeRestoredLine(std::u16string_view path, GroupEntry& line) const;
-  void FillBracketAfterReload();
+  // The bracket of a restored knock-out stage and the board's dot strips.
+  void LoadChampionshipViews();
   void ReselectSavedChampionship();
   void OpenTrophyRoom();
   void ActivateTrophyRoom(int32_t item);
@@ -456,4 +460,5 @@ class MenuSystem {
   // The score key of the last stored totals.
   std::u16string_view scoreChampionshipCode_;
   std::u16string_view scoreTeamCode_;
+  board::DotStrips boardDots_;
 };

@@ -1,5 +1,6 @@
 #include "menu/StatsBoard.h"
 
+#include <algorithm>
 #include <string>
 
 namespace board {
@@ -33,6 +34,56 @@ void Band(KitSurface& target, const Sprite& sprite, int32_t top) {
   for (int32_t j = 0; j < kBandLines; ++j) Across(target, sprite, top + kDotPitch * j);
 }
 
+// True when every mask pixel draws the source whole: blending is then a copy.
+bool Opaque(const KitSurface& mask) {
+  return std::all_of(mask.Pixels().begin(), mask.Pixels().end(),
+                     [](uint16_t grey) { return (grey >> 11) == 31; });
+}
+
+// A colour no dot pixel has, to key the gaps with.
+uint16_t GapKey(const KitSurface& dot) {
+  uint16_t key = 0xF81F;
+  while (std::find(dot.Pixels().begin(), dot.Pixels().end(), key) != dot.Pixels().end()) ++key;
+  return key;
+}
+
+// Dots in a grid of columns x rows at their pitches. Opaque dots make a
+// colour-keyed strip (a keyed copy gives what their blend gives); others a
+// strip with a mask that is black between the dots.
+DotStrips::Strip Compose(KitDevice* device, const Sprite& dot, int32_t columns, int32_t columnPitch,
+                         int32_t rows, int32_t rowPitch) {
+  const int32_t width = (columns - 1) * columnPitch + dot.colour->GetWidth();
+  const int32_t height = (rows - 1) * rowPitch + dot.colour->GetHeight();
+  DotStrips::Strip strip{std::make_unique<KitSurface>(device), nullptr};
+  strip.colour->Create(surface_option::kNone, width, height);
+  const bool keyed = Opaque(*dot.mask);
+  if (keyed) {
+    const uint16_t key = GapKey(*dot.colour);
+    std::fill(strip.colour->Pixels().begin(), strip.colour->Pixels().end(), key);
+    strip.colour->SetColorKey(ColorRefFromRgb565(key));
+  } else {
+    strip.mask = std::make_unique<KitSurface>(device);
+    strip.mask->Create(surface_option::kNone, width, height);
+    std::fill(strip.mask->Pixels().begin(), strip.mask->Pixels().end(), uint16_t{0});
+  }
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int32_t c = 0; c < columns; ++c) {
+      strip.colour->Blit(c * columnPitch, r * rowPitch, dot.colour, nullptr, blit_flag::kNone);
+      if (!keyed) strip.mask->Blit(c * columnPitch, r * rowPitch, dot.mask, nullptr, blit_flag::kNone);
+    }
+  }
+  return strip;
+}
+
+void DrawStrip(KitSurface& target, const DotStrips::Strip& strip, int32_t x, int32_t y) {
+  if (strip.mask == nullptr) {
+    target.Blit(x, y, strip.colour.get(), nullptr, blit_flag::kSourceColorKey);
+  } else {
+    target.BlitWithMask(x, y, strip.colour.get(), nullptr, strip.mask.get(), nullptr,
+                        blit_flag::kNone);
+  }
+}
+
 std::u16string Number(int32_t value) {
   std::u16string text;
   for (char ch : std::to_string(value)) text += static_cast<char16_t>(ch);
@@ -55,24 +106,57 @@ constexpr int32_t kStatsColumns[] = {32, 89, 140, 209, 281, 341, 410, 488, 569};
 
 const Layout kStatsLayout{kStatsHeaders, kStatsRules, kStatsColumns};
 
+void DotStrips::Clear() {
+  headerRules_ = {};
+  columnRule_ = {};
+  band_ = {};
+  built_ = false;
+}
+
+void DotStrips::Build(KitDevice* device, const Sprites& sprites) {
+  Clear();
+  const auto fits = [](const Sprite& dot) {
+    return dot.colour != nullptr && dot.mask != nullptr && dot.colour->HasPixels() &&
+           dot.mask->HasPixels() && dot.colour->GetWidth() <= kDotPitch &&
+           dot.colour->GetHeight() <= kDotPitch && dot.mask->GetWidth() == dot.colour->GetWidth() &&
+           dot.mask->GetHeight() == dot.colour->GetHeight();
+  };
+  if (!fits(sprites.greenDot) || !fits(sprites.blackDot)) return;
+  headerRules_ = Compose(device, sprites.blackDot, kDotsAcross, kDotPitch, 2,
+                         kHeaderRules[1] - kHeaderRules[0]);
+  columnRule_ = Compose(device, sprites.blackDot, 2, kDotPitch, kDotsDown, kDotPitch);
+  band_ = Compose(device, sprites.greenDot, kDotsAcross, kDotPitch, kBandLines, kDotPitch);
+  built_ = true;
+}
+
 void DrawBoard(KitSurface& target, const Layout& layout, const Sprites& sprites,
-               const KitFont* font, int32_t barRow, std::span<const RowTexts> rows) {
+               const DotStrips& strips, const KitFont* font, int32_t barRow,
+               std::span<const RowTexts> rows) {
   // Before the menu's font is made the texts are left out.
   if (font == nullptr) rows = {};
   for (const Header& header : font != nullptr ? layout.headers : std::span<const Header>{}) {
     target.DrawText(header.x, header.y, header.text, font, 0, blit_flag::kNone);
   }
-  for (int32_t y : kHeaderRules) Across(target, sprites.blackDot, y);
-  for (int32_t x : layout.columnRules) {
-    Down(target, sprites.blackDot, x);
-    Down(target, sprites.blackDot, x + kDotPitch);
+  const auto band = [&](int32_t top) {
+    strips.Built() ? DrawStrip(target, strips.Band(), kBoardLeft, top)
+                   : Band(target, sprites.greenDot, top);
+  };
+  if (strips.Built()) {
+    DrawStrip(target, strips.HeaderRules(), kBoardLeft, kHeaderRules[0]);
+    for (int32_t x : layout.columnRules) DrawStrip(target, strips.ColumnRule(), x, kBoardTop);
+  } else {
+    for (int32_t y : kHeaderRules) Across(target, sprites.blackDot, y);
+    for (int32_t x : layout.columnRules) {
+      Down(target, sprites.blackDot, x);
+      Down(target, sprites.blackDot, x + kDotPitch);
+    }
   }
-  for (int32_t top : kBandTops) Band(target, sprites.greenDot, top);
+  for (int32_t top : kBandTops) band(top);
   for (int32_t x : kArrowXs) {
     Dot(target, sprites.arrowUp, x, kBandTops[0]);
     Dot(target, sprites.arrowDown, x, kBandTops[1]);
   }
-  if (barRow >= 0) Band(target, sprites.greenDot, kBarTop + kRowPitch * barRow);
+  if (barRow >= 0) band(kBarTop + kRowPitch * barRow);
   const std::size_t shown = std::min<std::size_t>(rows.size(), kVisibleRows);
   for (std::size_t k = 0; k < shown; ++k) {
     const int32_t y = kFirstRowY + kRowPitch * static_cast<int32_t>(k);
@@ -81,6 +165,11 @@ void DrawBoard(KitSurface& target, const Layout& layout, const Sprites& sprites,
       target.DrawText(layout.rowColumns[c], y, rows[k][c], font, 0, blit_flag::kNone);
     }
   }
+}
+
+void DrawBoard(KitSurface& target, const Layout& layout, const Sprites& sprites,
+               const KitFont* font, int32_t barRow, std::span<const RowTexts> rows) {
+  DrawBoard(target, layout, sprites, DotStrips{}, font, barRow, rows);
 }
 
 std::u16string Spaced(std::u16string_view text, std::size_t maxChars) {

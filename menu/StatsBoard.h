@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "kit/KitDevice.h"
 #include "kit/KitFont.h"
 #include "kit/KitSurface.h"
 
@@ -42,6 +44,32 @@ struct Layout {
   std::span<const int32_t> rowColumns;   // x of each column of a row
 };
 
+// The board's dot lines composed once from the dot pictures, so a frame
+// blits a line in one go: the dots never overlap and the mask between them
+// is black, so the result is that of blitting every dot by itself. Built
+// again whenever the dot pictures are taken again; unbuilt (or for dots
+// wider than their pitch) the board draws dot by dot.
+class DotStrips {
+ public:
+  void Build(KitDevice* device, const Sprites& sprites);
+  void Clear();
+  bool Built() const { return built_; }
+
+  struct Strip {
+    std::unique_ptr<KitSurface> colour;
+    std::unique_ptr<KitSurface> mask;  // null: the colour is keyed between the dots
+  };
+  const Strip& HeaderRules() const { return headerRules_; }
+  const Strip& ColumnRule() const { return columnRule_; }
+  const Strip& Band() const { return band_; }
+
+ private:
+  Strip headerRules_;  // black, the two lines under the headers
+  Strip columnRule_;   // black, one pair of columns
+  Strip band_;         // green, five lines
+  bool built_ = false;
+};
+
 constexpr int32_t kVisibleRows = 7;
 constexpr int32_t kRowPitch = 24;
 constexpr int32_t kFirstRowY = 218;
@@ -50,8 +78,12 @@ constexpr std::size_t kMaxColumns = 9;
 using RowTexts = std::array<std::u16string, kMaxColumns>;
 
 // barRow: the selected row's offset from the top row, or -1 for no bar.
+// Without strips every dot is blitted by itself.
 void DrawBoard(KitSurface& target, const Layout& layout, const Sprites& sprites,
                const KitFont* font, int32_t barRow, std::span<const RowTexts> rows);
+void DrawBoard(KitSurface& target, const Layout& layout, const Sprites& sprites,
+               const DotStrips& strips, const KitFont* font, int32_t barRow,
+               std::span<const RowTexts> rows);
 
 // Spaced texts. Each character followed by '*', at most maxChars of them,
 // the spacer after the last one dropped when the text was cut.

@@ -38,7 +38,7 @@ void MenuSystem::DrawStatsTable(KitSurface& backBuffer) {
       for (std::size_t c = 3; c < board::kMaxColumns; ++c) row[c] = board::CountText(v[c - 1]);
     }
   }
-  board::DrawBoard(backBuffer, board::kStatsLayout, sprites, menuFont_.get(), barRow,
+  board::DrawBoard(backBuffer, board::kStatsLayout, sprites, boardDots_, menuFont_.get(), barRow,
                    std::span<const board::RowTexts>(rows.data(), shown));
 }
 

@@ -78,13 +78,13 @@ TEST(StatsBoardTexts, DigitsInTheirPlacesWithSpacers) {
 
 class StatsBoardDrawingTest : public ChampionshipFixture {
  protected:
-  board::Sprite Solid(uint16_t colour, int32_t w, int32_t h) {
+  board::Sprite Solid(uint16_t colour, int32_t w, int32_t h, uint16_t maskGrey = 0xFFFF) {
     KitSurface* surface = surfaces_.emplace_back(std::make_unique<KitSurface>(&device_)).get();
     surface->Create(surface_option::kNone, w, h);
     std::fill(surface->Pixels().begin(), surface->Pixels().end(), colour);
     KitSurface* mask = surfaces_.emplace_back(std::make_unique<KitSurface>(&device_)).get();
     mask->Create(surface_option::kNone, w, h);
-    std::fill(mask->Pixels().begin(), mask->Pixels().end(), uint16_t{0xFFFF});
+    std::fill(mask->Pixels().begin(), mask->Pixels().end(), maskGrey);
     return {surface, mask};
   }
   std::vector<std::unique_ptr<KitSurface>> surfaces_;
@@ -94,10 +94,11 @@ TEST_F(StatsBoardDrawingTest, DotsRulesArrowsAndTheBarLieAtTheirPlaces) {
   constexpr uint16_t kGreen = 0x07E0, kBlack = 0x001F, kUp = 0xF800, kDown = 0xFFE0;
   const board::Sprites sprites{Solid(kGreen, 2, 2), Solid(kBlack, 2, 2), Solid(kDown, 9, 5),
                                Solid(kUp, 9, 5)};
+  board::DotStrips strips;
   for (const int32_t bar : {-1, 2}) {
     KitSurface frame(&device_);
     frame.Create(surface_option::kNone, 640, 480);
-    board::DrawBoard(frame, board::kStatsLayout, sprites, nullptr, bar, {});
+    board::DrawBoard(frame, board::kStatsLayout, sprites, strips, nullptr, bar, {});
     const auto at = [&](int32_t x, int32_t y) { return frame.Pixels()[y * 640 + x]; };
     // Header rules and column rules in black dots, the first and last of each line.
     for (auto [x, y] : {std::pair{23, 195}, {617, 198}, {80, 150}, {83, 399}, {545, 150}, {548, 399}}) {
@@ -118,6 +119,46 @@ TEST_F(StatsBoardDrawingTest, DotsRulesArrowsAndTheBarLieAtTheirPlaces) {
     EXPECT_EQ(at(617, 279), bar == 2 ? kGreen : 0);
     EXPECT_EQ(at(23, 282), 0);
   }
+}
+
+TEST_F(StatsBoardDrawingTest, ComposedDotLinesDrawWhatEveryDotDrawsByItself) {
+  // Half-transparent dots over a busy board: the blend must come out the same.
+  const board::Sprites sprites{Solid(0x07E0, 2, 2, 0x8410), Solid(0x001F, 2, 2, 0x4208),
+                               Solid(0xFFE0, 9, 5, 0x8410), Solid(0xF800, 9, 5)};
+  board::DotStrips strips;
+  const board::DotStrips unbuilt;
+  strips.Build(&device_, sprites);
+  ASSERT_TRUE(strips.Built());
+  for (const int32_t bar : {-1, 0, 6}) {
+    std::array<std::vector<uint16_t>, 2> drawn;
+    for (std::size_t composed = 0; composed < 2; ++composed) {
+      KitSurface frame(&device_);
+      frame.Create(surface_option::kNone, 640, 480);
+      for (std::size_t i = 0; i < frame.Pixels().size(); ++i) frame.Pixels()[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+      board::DrawBoard(frame, board::kStatsLayout, sprites, composed != 0 ? strips : unbuilt,
+                       nullptr, bar, {});
+      drawn[composed].assign(frame.Pixels().begin(), frame.Pixels().end());
+    }
+    EXPECT_TRUE(drawn[0] == drawn[1]) << bar;
+  }
+  // Opaque dots, drawn as keyed copies, give the same too.
+  const board::Sprites opaque{Solid(0x07E0, 2, 2), Solid(0xF81F, 2, 2), sprites.arrowDown,
+                              sprites.arrowUp};
+  strips.Build(&device_, opaque);
+  ASSERT_TRUE(strips.Built());
+  EXPECT_EQ(strips.Band().mask, nullptr);
+  std::array<std::vector<uint16_t>, 2> drawn;
+  for (std::size_t composed = 0; composed < 2; ++composed) {
+    KitSurface frame(&device_);
+    frame.Create(surface_option::kNone, 640, 480);
+    for (std::size_t i = 0; i < frame.Pixels().size(); ++i) frame.Pixels()[i] = static_cast<uint16_t>(i * 40503u);
+    board::DrawBoard(frame, board::kStatsLayout, opaque, composed != 0 ? strips : unbuilt, nullptr, 3, {});
+    drawn[composed].assign(frame.Pixels().begin(), frame.Pixels().end());
+  }
+  EXPECT_TRUE(drawn[0] == drawn[1]);
+  // Dots wider than their pitch would overlap: no strips then.
+  strips.Build(&device_, {Solid(0x07E0, 4, 2), sprites.blackDot, sprites.arrowDown, sprites.arrowUp});
+  EXPECT_FALSE(strips.Built());
 }
 
 TEST_F(StatsBoardDrawingTest, TheStatsScreenTakesKeysAndTapsOnItsList) {
