@@ -147,8 +147,15 @@ void MenuSystem::DrawAccountFields(KitSurface& backBuffer) {
   // The field being edited shows its end, the other its start.
   std::u16string_view& edited = editingName_ != 0 ? name : email;
   std::u16string_view& other = editingName_ != 0 ? email : name;
-  while (GraphicsPack::MeasureSmallText(edited) > kFieldWidth) edited.remove_prefix(1);
-  while (GraphicsPack::MeasureSmallText(other) > kFieldWidth) other.remove_suffix(1);
+  // Measured once, then one character's width less per character cut.
+  for (int32_t width = GraphicsPack::MeasureSmallText(edited); width > kFieldWidth;) {
+    width -= GraphicsPack::MeasureSmallText(edited.substr(0, 1));
+    edited.remove_prefix(1);
+  }
+  for (int32_t width = GraphicsPack::MeasureSmallText(other); width > kFieldWidth;) {
+    width -= GraphicsPack::MeasureSmallText(other.substr(other.size() - 1));
+    other.remove_suffix(1);
+  }
   // Room for the longest field and the cursor.
   std::array<char16_t, kAccountFieldLength + 1> nameText{};
   std::array<char16_t, kAccountFieldLength + 1> emailText{};
