@@ -1,10 +1,11 @@
 // rbservice: the online service on loopback.
 //   rbservice [--port N] [--catalogue FOLDER] [--account EMAIL NAME] [--log]
-//             [--hold-after BYTES MS]
+//             [--hold-after BYTES MS] [--reply COMMAND BODY]...
 // Port 0 (the default) takes a free port. The bound address is printed as
 // "listening on 127.0.0.1:PORT". --log prints every request. --hold-after
 // holds the first download after BYTES of its reply for MS milliseconds, so
-// the progress and a cancel can be watched.
+// the progress and a cancel can be watched. --reply gives the first request
+// of a command ("ACTIVATE", "CONNECT", ...) that body as its reply.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,7 @@ void PrintRequest(const service::LoggedRequest& request) {
 
 int Usage() {
   std::fprintf(stderr, "usage: rbservice [--port N] [--catalogue FOLDER] [--account EMAIL NAME] [--log]\n"
-                       "                 [--hold-after BYTES MS]\n");
+                       "                 [--hold-after BYTES MS] [--reply COMMAND BODY]...\n");
   return 2;
 }
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   int holdMilliseconds = 0;
   service::ServiceCatalogue catalogue;
   std::vector<std::pair<std::string, std::string>> accounts;
+  std::vector<std::pair<std::string, std::string>> replies;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--port" && i + 1 < argc) {
@@ -60,6 +62,9 @@ int main(int argc, char** argv) {
       holdBytes = std::strtoull(argv[i + 1], nullptr, 10);
       holdMilliseconds = std::atoi(argv[i + 2]);
       i += 2;
+    } else if (option == "--reply" && i + 2 < argc) {
+      replies.emplace_back(argv[i + 1], argv[i + 2]);
+      i += 2;
     } else if (option == "--log") {
       log = true;
     } else {
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
   }
   service::OnlineService online(std::move(catalogue));
   for (const auto& [email, name] : accounts) online.SetAccount(email, {name, true, {}, {}, {}});
+  for (const auto& [command, body] : replies) online.ScriptReply(command, body);
   if (log) online.SetLogging(true, PrintRequest);
   if (holdMilliseconds > 0) online.HoldDownloadsAfter(holdBytes, std::chrono::milliseconds(holdMilliseconds));
   const int bound = online.Start(port);
