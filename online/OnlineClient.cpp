@@ -34,11 +34,9 @@ board::Sprites SpritesOf(const MenuSystem& menu) {
 
 template <typename List>
 void DrawList(KitSurface& surface, const MenuSystem& menu, const board::Layout& layout, const List& list) {
-  // Without strips of its own the board is drawn dot by dot.
-  static const board::DotStrips kDotByDot;
   const int32_t bar = list.count > 0 ? list.selection - list.scroll : -1;
   const std::vector<board::RowTexts> rows = DownloadRows(list);
-  board::DrawBoard(surface, layout, SpritesOf(menu), kDotByDot, menu.MenuKitFont(), bar, rows);
+  board::DrawBoard(surface, layout, SpritesOf(menu), menu.BoardDots(), menu.MenuKitFont(), bar, rows);
 }
 
 template <typename List>
