@@ -1,10 +1,7 @@
 // Every screen of the menus drawn on the default pictures and content.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "kit/ImageCodec.h"
+#include "gfx/GraphicsPack.h"
 #include "tests/menu/MenuFixture.h"
 #include "tools/DefaultContent.h"
 #include "tools/PackWriter.h"
@@ -28,19 +25,27 @@ class DefaultScreensTest : public MenuFixture {
   }
 };
 
-TEST_F(DefaultScreensTest, EveryScreenDrawsOverTheWholeBackground) {
+TEST_F(DefaultScreensTest, EveryScreenDrawsWithoutAFailedPicture) {
   KitSurface frame(&device_);
   frame.Create(surface_option::kNone, 640, 480);
-  const char* shots = std::getenv("RB_MENU_SHOTS");
   for (int32_t id = 1; id <= kLastScreenId; ++id) {
     if (!IsScreen(id)) continue;
     menu_.SetScreen(static_cast<ScreenId>(id));
     EXPECT_EQ(menu_.DrawFrame(frame), 0) << id;
-    if (shots != nullptr) {
-      image_codec::WritePngFile(std::filesystem::path(shots) / ("screen_" + std::to_string(id) + ".png"),
-                                image_codec::SurfaceToRgba(frame));
+  }
+}
+
+TEST_F(DefaultScreensTest, HelpLinesFitOnTheScreen) {
+  for (ScreenId page : {ScreenId::kHelpPage1, ScreenId::kHelpPage2, ScreenId::kHelpPage3,
+                        ScreenId::kHelpPage4, ScreenId::kHelpPage5, ScreenId::kHelpPage6,
+                        ScreenId::kHelpPage7, ScreenId::kHelpAbout}) {
+    for (int32_t line = 0; line < 15; ++line) {
+      const int32_t right = menu_.ItemRectOf(page, line).x +
+                            GraphicsPack::MeasureText(menu_.SmallFont(), menu_.ItemText(page, line));
+      EXPECT_LE(right, 630) << static_cast<int32_t>(page) << " line " << line;
     }
   }
+  EXPECT_EQ(menu_.ItemText(ScreenId::kHelpAbout, 9), u"Version 1.2");
 }
 
 }  // namespace
