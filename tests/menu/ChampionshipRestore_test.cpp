@@ -121,6 +121,22 @@ TEST_F(ChampionshipRestoreTest, RestoredLinesKeepEveryRowWhenTheyAreSortedAndSto
   EXPECT_EQ(menu_.SavedChampionshipFlag(), 1);
 }
 
+TEST_F(ChampionshipRestoreTest, ARescanAfterADownloadKeepsTheRunningChampionshipCurrent) {
+  MakeContent(8, 8);
+  PutChampionship("ALT", Championship("ALT", "A Cup", 8));
+  StartMenu();
+  menu_.ActivateItem(1);
+  menu_.ActivateItem(7);  // ">": The Cup, second by name
+  menu_.ActivateItem(9);
+  menu_.ActivateItem(9);
+  ASSERT_EQ(menu_.CurrentScreen(), ScreenId::kGroupTable);
+  const std::string before = Dump(menu_);
+  menu_.ReloadContentLists();
+  EXPECT_EQ(menu_.Championships().CurrentPath(), u"Champs\\CUP_CHAMP.DAT");
+  EXPECT_EQ(menu_.ItemText(ScreenId::kGroupTable, 0), u"The Cup");
+  EXPECT_EQ(Dump(menu_), before) << "the groups, bracket and championship lists stay";
+}
+
 TEST_F(ChampionshipRestoreTest, ADamagedOrIncompleteStoreLeadsToANewChampionship) {
   struct Case {
     const char* name;
