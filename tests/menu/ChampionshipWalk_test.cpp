@@ -18,7 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Tap points: the centres of the items' rectangles.
-constexpr const char* kWalk = R"(
+// PLAY on the group table or the bracket, and the match the runner plays.
+constexpr const char* kPlayMatch = "+1 tap 541 435\n+1 await match\n+1 await menus\n";
+
+std::string Walk() {
+  std::string script = R"(
 +3 await screen 12
 +1 tap 100 437
 +1 await screen 37
@@ -42,26 +46,18 @@ constexpr const char* kWalk = R"(
 +1 tap 541 435
 +1 await screen 10
 +3 shot screen_10.png
-+1 tap 541 435
-+1 await match
-+1 await menus
-+1 tap 541 435
-+1 await match
-+1 await menus
-+3 shot screen_10_next.png
+)";
+  script += kPlayMatch;
+  script += kPlayMatch;
+  script += R"(+3 shot screen_10_next.png
 +1 tap 541 435
 +1 await screen 11
 +3 shot screen_11.png
-+1 tap 541 435
-+1 await match
-+1 await menus
-+1 tap 541 435
-+1 await match
-+1 await menus
-+1 tap 541 435
-+1 await match
-+1 await menus
-+1 await screen 23
+)";
+  script += kPlayMatch;
+  script += kPlayMatch;
+  script += kPlayMatch;
+  script += R"(+1 await screen 23
 +3 shot screen_23.png
 +1 tap 300 435
 +1 await screen 40
@@ -105,6 +101,8 @@ constexpr const char* kWalk = R"(
 +1 key return
 +10 quit
 )";
+  return script;
+}
 
 constexpr const char* kRestart = R"(
 +3 await screen 1
@@ -145,7 +143,7 @@ TEST(ChampionshipWalkTest, AChampionshipRunsToItsTrophyAndASavedOneSurvivesExit)
   fs::remove(game / "trophies.dat");
   const fs::path shots = fs::path(RB_SCREENS_DIR);
 
-  ASSERT_EQ(RunGame(game, kWalk, shots, true), 0) << Bytes(game / "rbplay.log");
+  ASSERT_EQ(RunGame(game, Walk(), shots, true), 0) << Bytes(game / "rbplay.log");
   EXPECT_TRUE(fs::exists(game / "trophies.dat")) << "the final was won";
   for (const char* shot : {"screen_03.png", "screen_06.png", "screen_08.png", "screen_09.png",
                            "screen_10.png", "screen_11.png", "screen_22.png", "screen_23.png",
