@@ -1,5 +1,6 @@
 #include "tools/OnlineCatalogue.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -86,6 +87,12 @@ constexpr NewTable kNewTables[] = {
     {"SND", "Sand Court", 2, 95, 80},
 };
 
+// Names in capitals, as the default content has them.
+std::string Capitals(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
 bool Save(const std::filesystem::path& folder, const std::string& sub, const std::string& name,
           const std::vector<uint8_t>& bytes) {
   return !bytes.empty() && WriteBytesToFile(folder / sub / name, bytes);
@@ -117,7 +124,7 @@ int WriteOnlineCatalogue(const std::filesystem::path& folder) {
     if (parts.pictures.size() > 4) team.figureAlpha = ContentPicture{std::string("Team ") + entry.code + " 5", parts.pictures[4]};
     team.kind = 1;
     team.skills = {RecordInt(parts.record, 4), RecordInt(parts.record, 8), RecordInt(parts.record, 12)};
-    team.name = entry.name;
+    team.name = Capitals(entry.name);
     team.code = entry.code;
     const std::string name = std::string(entry.code) + "_TEAM.DAT";
     if (!Save(folder, "Teams", name, WriteTeamFile(team))) return 1;
@@ -139,7 +146,7 @@ int WriteOnlineCatalogue(const std::filesystem::path& folder) {
     table.preview = {prefix + "preview", Recolour(parts.pictures[2], 1)};
     table.friction = entry.friction;
     table.speed = entry.speed;
-    table.name = entry.name;
+    table.name = Capitals(entry.name);
     const std::string name = std::string(entry.code) + "_TABLE.DAT";
     if (!Save(folder, "Tables", name, WriteTableFile(table))) return 1;
     tableFiles.push_back(name);
@@ -173,7 +180,7 @@ int WriteOnlineCatalogue(const std::filesystem::path& folder) {
     }
     cup.difficulty = 3;
     cup.matchLength = 3;
-    cup.name = entry.name;
+    cup.name = Capitals(entry.name);
     cup.teamCount = 8;
     cup.bonusTeamFile = "GLD_TEAM.DAT";
     cup.teamFiles = entry.teams;

@@ -15,10 +15,10 @@ TEST(OnlineCatalogue, ServesNewTeamsTablesAndDatedChampionships) {
   ASSERT_EQ(catalogue.Items(service::ItemKind::kTable).size(), 2u);
   const service::CatalogueItem* aces = catalogue.Find(service::ItemKind::kTeam, "ONA");
   ASSERT_NE(aces, nullptr);
-  EXPECT_EQ(aces->name, "Online Aces");
+  EXPECT_EQ(aces->name, "ONLINE ACES");
   const service::CatalogueItem* web = catalogue.Find(service::ItemKind::kChampionship, "WEB");
   ASSERT_NE(web, nullptr);
-  EXPECT_EQ(web->name, "Web Cup");
+  EXPECT_EQ(web->name, "WEB CUP");
   EXPECT_EQ(web->year, 2027);
   EXPECT_EQ(web->month, 6);
   EXPECT_EQ(web->day, 30);
