@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kit/ImageCodec.h"
 #include "kit/KitArchive.h"
 
@@ -62,9 +66,87 @@ std::vector<uint16_t> DetachBlock(PixelBlock block, int32_t width, int32_t heigh
 
 // 32 grey steps of a mask's red field a (0..31) become the weights a + (a >> 4),
 // which is (a * 32 + 15) / 31: 0 keeps the destination and 31 gives full weight 32.
-// Arithmetic rather than a table, so the loop vectorises. Each field is then
-// blended on its own as (s * w + d * (32 - w)) >> 5: every sum fits 16 bits,
-// so the vectoriser works in 16-bit lanes, eight pixels at a time.
+// Each field is then blended on its own as (s * w + d * (32 - w)) >> 5; every
+// sum fits 16 bits, so eight pixels go through in one 128-bit register.
+inline uint16_t BlendPixel(uint32_t s, uint32_t d, uint32_t grey) {
+  const uint32_t level = grey >> 11;
+  const uint32_t weight = level + (level >> 4);
+  const uint32_t keep = 32 - weight;
+  const uint32_t red = ((s >> 11) * weight + (d >> 11) * keep) >> 5;
+  const uint32_t green = (((s >> 5) & 0x3F) * weight + ((d >> 5) & 0x3F) * keep) >> 5;
+  const uint32_t blue = ((s & 0x1F) * weight + (d & 0x1F) * keep) >> 5;
+  return static_cast<uint16_t>((red << 11) | (green << 5) | blue);
+}
+
+// Pixel by pixel in order, right also when the rows overlap. No shortcuts
+// for 0 and 32: the blend gives both exactly, and a branch per pixel costs
+// more than it saves on masks with soft edges.
+void BlendRow(uint16_t* out, const uint16_t* in, const uint16_t* grey, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) out[i] = BlendPixel(in[i], out[i], grey[i]);
+}
+
+#if defined(__SSE2__)
+// Eight pixels at once, exactly as BlendPixel gives each.
+inline __m128i BlendEight(__m128i s, __m128i d, __m128i grey) {
+  const __m128i level = _mm_srli_epi16(grey, 11);
+  const __m128i weight = _mm_add_epi16(level, _mm_srli_epi16(level, 4));
+  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(32), weight);
+  const auto field = [&](__m128i sf, __m128i df) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sf, weight), _mm_mullo_epi16(df, keep)), 5);
+  };
+  const __m128i six = _mm_set1_epi16(0x3F);
+  const __m128i five = _mm_set1_epi16(0x1F);
+  const __m128i red = field(_mm_srli_epi16(s, 11), _mm_srli_epi16(d, 11));
+  const __m128i green = field(_mm_and_si128(_mm_srli_epi16(s, 5), six),
+                              _mm_and_si128(_mm_srli_epi16(d, 5), six));
+  const __m128i blue = field(_mm_and_si128(s, five), _mm_and_si128(d, five));
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, 11), _mm_slli_epi16(green, 5)), blue);
+}
+
+inline __m128i Load(const uint16_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// True when all eight grey levels are 0: the block leaves the destination
+// as it is, so most of a figure's or a rod's clear surroundings cost a test.
+inline bool IsClear(__m128i grey) {
+  const __m128i level = _mm_and_si128(grey, _mm_set1_epi16(static_cast<short>(0xF800)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(level, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// A row of a destination that neither the source nor the mask shares, eight
+// pixels at a time. The last few go with the pixels before them, which keep
+// what they were given.
+void BlendSeparateRow(uint16_t* out, const uint16_t* in, const uint16_t* grey, int32_t count) {
+  if (count < 8) {
+    BlendRow(out, in, grey, count);
+    return;
+  }
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i g = Load(grey + i);
+    if (IsClear(g)) continue;
+    const __m128i blended = BlendEight(Load(in + i), Load(out + i), g);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blended);
+  }
+  if (i == count) return;
+  const int32_t last = count - 8;
+  const __m128i g = Load(grey + last);
+  if (IsClear(g)) return;
+  // Lanes below 8 - (count - i) are pixels already blended.
+  alignas(16) std::array<uint16_t, 8> done{};
+  for (int32_t k = 0; k < 8 - (count - i); ++k) done[k] = 0xFFFF;
+  const __m128i doneLanes = _mm_load_si128(reinterpret_cast<const __m128i*>(done.data()));
+  const __m128i d = Load(out + last);
+  const __m128i blended = BlendEight(Load(in + last), d, g);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last),
+                   _mm_or_si128(_mm_and_si128(doneLanes, d), _mm_andnot_si128(doneLanes, blended)));
+}
+#else
+void BlendSeparateRow(uint16_t* out, const uint16_t* in, const uint16_t* grey, int32_t count) {
+  BlendRow(out, in, grey, count);
+}
+#endif
 
 class SurfaceRowWriter final : public image_codec::RowSink {
  public:
@@ -254,22 +336,17 @@ KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* sourc
   if (!ClipToSurface(x, y, weights.Width(), weights.Height(), width_, height_, area)) {
     return kKitOk;
   }
+  // A surface may be blended through itself; such rows take the pixel loop,
+  // whose order gives the same result however the rows overlap.
+  const bool separate = source != this && mask != this;
   for (int32_t row = 0; row < area.height; ++row) {
     const uint16_t* in = source->Row(from.top + area.cutTop + row) + from.left + area.cutLeft;
     const uint16_t* grey = mask->Row(weights.top + area.cutTop + row) + weights.left + area.cutLeft;
     uint16_t* out = Row(area.y + row) + area.x;
-    for (int32_t i = 0; i < area.width; ++i) {
-      // No shortcuts for 0 and 32: the blend gives both exactly, and a
-      // branch per pixel costs more than it saves on masks with soft edges.
-      const uint32_t level = grey[i] >> 11;
-      const uint32_t weight = level + (level >> 4);
-      const uint32_t keep = 32 - weight;
-      const uint32_t s = in[i];
-      const uint32_t d = out[i];
-      const uint32_t red = ((s >> 11) * weight + (d >> 11) * keep) >> 5;
-      const uint32_t green = (((s >> 5) & 0x3F) * weight + ((d >> 5) & 0x3F) * keep) >> 5;
-      const uint32_t blue = ((s & 0x1F) * weight + (d & 0x1F) * keep) >> 5;
-      out[i] = static_cast<uint16_t>((red << 11) | (green << 5) | blue);
+    if (separate) {
+      BlendSeparateRow(out, in, grey, area.width);
+    } else {
+      BlendRow(out, in, grey, area.width);
     }
   }
   return kKitOk;

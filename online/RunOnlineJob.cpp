@@ -20,6 +20,14 @@ class RequestReplyStream : public ReplyStream {
   platform::HttpRequest& request_;
 };
 
+// Every row the reader finds, in order.
+template <typename List, typename Add>
+void ForEachRow(std::span<const uint8_t> reply, Add add) {
+  List rows;
+  ReadRemoteList(reply, rows);
+  for (const auto& row : std::span(rows.entries).first(static_cast<std::size_t>(rows.count))) add(row);
+}
+
 class Conversation {
  public:
   explicit Conversation(OnlineJobState& state)
@@ -98,34 +106,20 @@ class Conversation {
     const std::span<const uint8_t> reply = ReadReply();
     if (!IsReplyOk(reply)) return OnlineResult::kFailed;
     switch (job) {
-      case OnlineJob::kListTeams: {
+      case OnlineJob::kListTeams:
         state_.ClearRemoteTeams();
-        RemoteTeamList rows;
-        ReadRemoteList(reply, rows);
-        for (const DownloadEntry& row : std::span(rows.entries).first(static_cast<std::size_t>(rows.count))) {
-          state_.AddRemoteTeam(row.code, row.name, row.size);
-        }
+        ForEachRow<RemoteTeamList>(reply, [this](const DownloadEntry& row) { state_.AddRemoteTeam(row.code, row.name, row.size); });
         break;
-      }
-      case OnlineJob::kListTables: {
+      case OnlineJob::kListTables:
         state_.ClearRemoteTables();
-        RemoteTableList rows;
-        ReadRemoteList(reply, rows);
-        for (const DownloadEntry& row : std::span(rows.entries).first(static_cast<std::size_t>(rows.count))) {
-          state_.AddRemoteTable(row.code, row.name, row.size);
-        }
+        ForEachRow<RemoteTableList>(reply, [this](const DownloadEntry& row) { state_.AddRemoteTable(row.code, row.name, row.size); });
         break;
-      }
-      default: {
+      default:
         state_.ClearRemoteChampionships();
-        RemoteChampionshipList rows;
-        ReadRemoteList(reply, rows);
-        for (const ChampionshipDownloadEntry& row :
-             std::span(rows.entries).first(static_cast<std::size_t>(rows.count))) {
+        ForEachRow<RemoteChampionshipList>(reply, [this](const ChampionshipDownloadEntry& row) {
           state_.AddRemoteChampionship(row.code, row.name, row.size, row.day, row.month, row.year);
-        }
+        });
         break;
-      }
     }
     return reply.size() <= 4 ? OnlineResult::kNoNewData : OnlineResult::kListReceived;
   }

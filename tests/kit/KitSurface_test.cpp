@@ -280,6 +280,44 @@ TEST_F(KitSurfaceTest, MaskGreyLevelBlendsSourceOverDestination) {
   }
 }
 
+// Rows of every width up to 41, so that whole blocks of eight, clear blocks
+// and the last few pixels all occur, with levels of every kind.
+TEST_F(KitSurfaceTest, WideMaskedBlitsBlendEveryFieldByTheSameRule) {
+  for (int width = 1; width <= 41; ++width) {
+    SCOPED_TRACE(width);
+    const KitSurface& source = Make(width, 3, [](int x, int y) {
+      return static_cast<uint16_t>((x * 40503u + y * 7919u) ^ 0xA5C3u);
+    });
+    const KitSurface& mask = Make(width, 3, [](int x, int y) {
+      if ((x / 8 + y) % 3 == 0) return uint16_t{0};  // a clear block
+      const int level = (x * 7 + y * 13) % 32;
+      return Rgb565(static_cast<uint8_t>(level << 3), static_cast<uint8_t>(level << 3),
+                    static_cast<uint8_t>(level << 3));
+    }, surface_option::kAlphaMask);
+    KitSurface& dest = Make(width + 2, 3, [](int x, int y) {
+      return static_cast<uint16_t>(x * 2654u + y * 977u);
+    });
+    const std::vector<uint16_t> before(dest.Pixels().begin(), dest.Pixels().end());
+    ASSERT_EQ(dest.BlitWithMask(1, 0, &source, nullptr, &mask, nullptr, blit_flag::kNone), kKitOk);
+    ExpectPixels(dest, [&](int x, int y) {
+      const uint16_t d = before[static_cast<std::size_t>(y * (width + 2) + x)];
+      if (x == 0 || x > width) return d;
+      const uint16_t s = source.Row(y)[x - 1];
+      const int level = mask.Row(y)[x - 1] >> 11;
+      const int weight = level + (level >> 4);
+      int result = 0;
+      for (const auto& [shift, limit] : {std::pair{11, 31}, std::pair{5, 63}, std::pair{0, 31}}) {
+        const int sf = (s >> shift) & limit;
+        const int df = (d >> shift) & limit;
+        const int diff = (sf - df) * weight;
+        const int floored = diff >= 0 ? diff / 32 : -((-diff + 31) / 32);
+        result |= (df + floored) << shift;
+      }
+      return static_cast<uint16_t>(result);
+    });
+  }
+}
+
 TEST_F(KitSurfaceTest, MaskedBlitDrawsTheMaskRectangleClippedOnEveryEdge) {
   const KitSurface& source = Numbered(3, 3);
   // White but for one black pixel, so that a shift between mask and source shows.
