@@ -249,6 +249,20 @@ void BM_MatchFrameWithScoreboard_Kit(benchmark::State& run) {
 }
 BENCHMARK(BM_MatchFrameWithScoreboard_Kit);
 
+void BM_ScoreboardTexts_Kit(benchmark::State& run) {
+  // The scoreboard alone: clock, period label, scores and codes.
+  DrawnMatch& d = Drawn();
+  if (!d.ok) {
+    run.SkipWithError("the default pack does not open");
+    return;
+  }
+  for (auto _ : run) {
+    d.match->engine.UpdateMatchHud(&d.screen);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScoreboardTexts_Kit);
+
 void BM_StepAndFullDraw_Kit(benchmark::State& run) {
   // A rally at the cap, stepped and drawn whole, as a running frame is.
   DrawnMatch& d = Drawn();
