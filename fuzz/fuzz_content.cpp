@@ -62,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   championship->Init(&pack);
   if (championship->Load(u"CONTENT.DAT") == 0) g_sink = g_sink + championship->GetRecord().teamCount;
 
+  static platform::UnsyncedFileLayer unsynced;
   TrophyCase trophies;
   trophies.Init(&pack);
+  trophies.UseFileLayer(unsynced);
   int32_t found = 0;
   trophies.Load(u"trophies.dat", found);
   for (int32_t i = 0; i < trophies.Count(); ++i, trophies.Next()) Use(trophies.CurrentImage()[0]);

@@ -15,6 +15,7 @@
 #include "settings/Settings.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -81,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::ofstream out(ProgramFolder() / "rodster.cfg", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
+  // The folder is in memory and goes with the input: nothing waits for a disk.
+  static platform::UnsyncedFileLayer unsynced;
   auto settings = std::make_unique<Settings>();
+  settings->UseFileLayer(unsynced);
   settings->SetDefaults();
   int32_t existed = 0;
   settings->Open(existed);

@@ -53,7 +53,14 @@ int ReadWaveHeader(platform::File& file, uint32_t offset, WaveFileInfo& info) {
   }
   info.dataSize = info.chunk.size;
   info.dataStart = file.Position();
-  if (info.dataSize == 0 || info.dataStart + int64_t{info.dataSize} > file.Size()) return 1;
+  // A file cut short (a copy that did not finish) holds less than its data
+  // chunk says: what is there plays, the readers taking whole blocks only.
+  const int64_t present = file.Size() - info.dataStart;
+  if (present < int64_t{info.dataSize}) {
+    if (present < std::max<int64_t>(1, info.head.blockAlign)) return 1;
+    info.dataSize = static_cast<uint32_t>(present);
+  }
+  if (info.dataSize == 0) return 1;
   return 0;
 }
 

@@ -30,4 +30,9 @@ bool WriteContentSeeds(const std::filesystem::path& folder);
 // folder/online_readers, folder/online_download and folder/online_service.
 bool WriteOnlineSeeds(const std::filesystem::path& folder);
 
+// Inputs of the remaining readers, one subfolder each: folder_search
+// (pattern and name), fonts (a kit-font and a glyph-font sheet), sfx (the
+// default "sfx.dat") and instance (single-instance messages).
+bool WriteReaderSeeds(const std::filesystem::path& folder);
+
 }  // namespace tools

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   if (!tools::WritePackSeeds(folder / "pack") || !tools::WriteImageSeeds(folder) ||
       !tools::WriteSettingsSeeds(folder / "settings") || !tools::WriteSoundSeeds(folder) ||
-      !tools::WriteContentSeeds(folder / "content") || !tools::WriteOnlineSeeds(folder)) {
+      !tools::WriteContentSeeds(folder / "content") || !tools::WriteReaderSeeds(folder) || !tools::WriteOnlineSeeds(folder)) {
     std::fprintf(stderr, "fuzz_seeds: cannot write the seeds into %s\n", argv[1]);
     return 1;
   }

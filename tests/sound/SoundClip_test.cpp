@@ -152,7 +152,9 @@ TEST(WaveReading, RefusesMalformedFiles) {
       {"fewer samples than the header holds", variant([](auto& s) { s.samplesPerBlock = 1; })},
       {"no data chunk", noData},
       {"empty data", variant([](auto& s) { s.data.clear(); })},
-      {"data past the end of the file", truncated},
+      {"data past the end of the file, not one whole block", truncated},
+      {"fmt chunk cut short", std::vector<uint8_t>(valid.begin(), valid.begin() + 30)},
+      {"data chunk header cut short", std::vector<uint8_t>(valid.begin(), valid.begin() + 86)},
       {"predictor 7", variant([](auto& s) { s.data[0] = 7; })},
   };
   for (const BadFile& c : cases) {
@@ -175,6 +177,38 @@ TEST(WaveReading, RefusesMalformedFiles) {
   EXPECT_EQ(voice.InitVoiceFrom(pcm), 1);
   MemoryClip missing;
   EXPECT_EQ(missing.Load(folder.Device("missing.wav"), 0), 1);
+}
+
+// A file cut inside its data plays its whole blocks, in memory and streamed.
+TEST(WaveReading, AFileCutShortPlaysTheWholeBlocksItHolds) {
+  tools::WaveFileSpec spec;
+  spec.blockAlign = 9;
+  spec.samplesPerBlock = 6;
+  for (int block = 0; block < 3; ++block) {
+    const std::vector<uint8_t> bytes = AdpcmBlock(0, 16, static_cast<int16_t>(100 * block), 0, {0x12, 0x34});
+    spec.data.insert(spec.data.end(), bytes.begin(), bytes.end());
+  }
+  std::vector<uint8_t> file = tools::WriteWave(spec);
+  file.resize(file.size() - 4);  // the third block cut
+  SoundFolder folder;
+  const std::u16string path = folder.Write("cut.wav", file);
+
+  MemoryClip memory;
+  ASSERT_EQ(memory.Load(path, 0), 0);
+  EXPECT_EQ(memory.Length(), 12);
+  StreamedClip streamed;
+  ASSERT_EQ(streamed.Open(path, 0), 0);
+  StreamedClip voice;
+  ASSERT_EQ(voice.InitVoiceFrom(streamed), 0);
+  int32_t played = 0;
+  for (int refill = 0; refill < 8; ++refill) {
+    while (!voice.AtEnd()) {
+      voice.TakeSample();
+      ++played;
+    }
+    if (voice.Refill() != 0) break;
+  }
+  EXPECT_EQ(played, 12);
 }
 
 TEST(WaveReading, RefusesDecodedSamplesThatOverflow32Bits) {

@@ -137,7 +137,12 @@ TEST(EnginePlayback, TheMixerThreadPlaysAClipIntoTheOutput) {
 
 // Run alone under ThreadSanitizer: the UI thread starts, changes and releases
 // sounds while the mixer thread mixes them, and opens and closes the engine.
+// The UI thread opens, loads, plays, changes volumes, unloads and closes
+// while the mixer thread mixes: each round goes on until the mixer has mixed
+// buffers in it, so the two threads always meet (ThreadSanitizer runs this).
 TEST(SoundEngineStress, OpenAndCloseManyTimesWhilePlaying) {
+  constexpr std::size_t kBuffersPerRound = 12;
+  constexpr int kRounds = 40;
   SoundFolder folder;
   std::vector<int16_t> tone;
   for (int i = 0; i < 4000; ++i) tone.push_back(static_cast<int16_t>((i % 50) * 400 - 10000));
@@ -146,7 +151,8 @@ TEST(SoundEngineStress, OpenAndCloseManyTimesWhilePlaying) {
   auto output = std::make_unique<CaptureAudioOutput>();
   CaptureAudioOutput* capture = output.get();
   SoundEngine engine(std::move(output));
-  for (int round = 0; round < 40; ++round) {
+  std::vector<std::size_t> mixedPerRound;
+  for (int round = 0; round < kRounds; ++round) {
     ASSERT_TRUE(engine.Open(1, 1));
     engine.SetMasterVolume(64);
     ASSERT_EQ(engine.LoadClip(effect, 0, 1, true), 1);
@@ -154,18 +160,28 @@ TEST(SoundEngineStress, OpenAndCloseManyTimesWhilePlaying) {
     engine.SetClipLoop(8, 1);
     const int musicVoice = engine.PlayClip(8);
     ASSERT_GE(musicVoice, 0);
-    for (int step = 0; step < 5; ++step) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int step = 0; capture->WriteLengths().size() < kBuffersPerRound &&
+                       std::chrono::steady_clock::now() < deadline;
+         ++step) {
       engine.PlayClip(1);
-      engine.SetVoiceVolume(musicVoice, static_cast<uint32_t>(step * 10));
-      engine.SetMasterVolume(static_cast<uint32_t>(64 - step));
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      engine.SetVoiceVolume(musicVoice, static_cast<uint32_t>(step % 64));
+      engine.SetMasterVolume(static_cast<uint32_t>(64 - step % 32));
+      if (step % 4 == 3) {
+        engine.UnloadClip(1);
+        engine.LoadClip(effect, 0, 1, true);
+      }
     }
+    mixedPerRound.push_back(capture->WriteLengths().size());
     if (round % 2 == 0) engine.UnloadClip(8);
     engine.UnloadAllClips();
     engine.Close();
   }
-  EXPECT_EQ(capture->OpenCount(), 40);
+  EXPECT_EQ(capture->OpenCount(), kRounds);
   EXPECT_FALSE(capture->IsOpen());
+  for (std::size_t round = 0; round < mixedPerRound.size(); ++round) {
+    EXPECT_GE(mixedPerRound[round], kBuffersPerRound) << "round " << round;
+  }
 }
 
 }  // namespace
