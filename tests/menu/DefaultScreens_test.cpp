@@ -35,6 +35,22 @@ TEST_F(DefaultScreensTest, EveryScreenDrawsWithoutAFailedPicture) {
   }
 }
 
+TEST_F(DefaultScreensTest, TheCupIsCentredOverTheLoadedBracket) {
+  const MenuScreen& bracket = menu_.Screen(ScreenId::kKnockoutTree);
+  ASSERT_NE(bracket.normal[1].colour, nullptr);
+  ASSERT_NE(bracket.normal[16].colour, nullptr);
+  EXPECT_EQ(bracket.rects[16].x, 20 + bracket.normal[1].colour->GetWidth() / 2 -
+                                     bracket.normal[16].colour->GetWidth() / 2);
+  // PLAY gone after the final: the bracket's default item becomes a picture
+  // item without pictures, selected, and draws nothing.
+  menu_.SetItemText(ScreenId::kKnockoutTree, 33, u"");
+  menu_.SetScreen(ScreenId::kKnockoutTree);
+  KitSurface frame(&device_);
+  frame.Create(surface_option::kNone, 640, 480);
+  EXPECT_EQ(menu_.SelectedItem(), 33);
+  EXPECT_EQ(menu_.DrawFrame(frame), 0);
+}
+
 TEST_F(DefaultScreensTest, HelpLinesFitOnTheScreen) {
   for (ScreenId page : {ScreenId::kHelpPage1, ScreenId::kHelpPage2, ScreenId::kHelpPage3,
                         ScreenId::kHelpPage4, ScreenId::kHelpPage5, ScreenId::kHelpPage6,
