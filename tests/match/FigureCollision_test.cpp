@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         // pushed 25 px left; -abs(vx) x 90 %; the rest of both paths added.
         SweepCase{"BallComingFromTheFootsBack", 455, 202, 445, 202, -1000, 0, 8, 12, kFigureY,
                   kFigureY, true, 40948, 17900, -900, 0},
+        // Swinging back (12 to 8) against a ball resting on its right: the
+        // foot's -2600 reversed; and against a ball moving right, no impulse.
+        SweepCase{"BackSwingIntoBallAtRest", 490, 202, 490, 202, 0, 0, 12, 8, kFigureY, kFigureY,
+                  true, 45672, 17900, 2080, 0},
+        SweepCase{"BackSwingBehindMovingBall", 485, 202, 495, 202, 1000, 0, 12, 8, kFigureY,
+                  kFigureY, true, 46452, 17900, 900, 0},
         // The figure moving down 10 px into a ball at rest above its foot: the
         // y impulse reversed, the ball pushed 15 px up into the upper row.
         SweepCase{"FootMovingDownUnderTheBall", 457, 190, 457, 190, 0, 0, 8, 8, kFigureY,
