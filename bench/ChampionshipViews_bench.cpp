@@ -133,6 +133,20 @@ void BM_StatsTableAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_StatsTableAlone);
 
+// The board's dots, rules, bands, arrows and bar without any text.
+void BM_StatsBoardDotsOnly(benchmark::State& state) {
+  ViewsBench& views = Views();
+  views.Load();
+  const auto& d = views.menu_.ListDecorations();
+  const board::Sprites sprites{{d[0].colour, d[0].mask}, {d[1].colour, d[1].mask},
+                               {d[2].colour, d[2].mask}, {d[3].colour, d[3].mask}};
+  for (auto _ : state) {
+    board::DrawBoard(views.frame_, board::kStatsLayout, sprites, views.menu_.BoardDots(), nullptr, 3, {});
+    benchmark::DoNotOptimize(views.frame_.Pixels().data());
+  }
+}
+BENCHMARK(BM_StatsBoardDotsOnly);
+
 void BM_MenuFrameGroupOfNine(benchmark::State& state) {
   Views().StoreGroupOfNine();
   Views().Load();

@@ -17,6 +17,7 @@ constexpr std::array<int32_t, 2> kBandTops{201, 384};
 constexpr int32_t kBandLines = 5;
 constexpr std::array<int32_t, 3> kArrowXs{236, 290, 341};
 constexpr int32_t kBarTop = 219;
+constexpr std::size_t kMaxRuns = 512;
 
 void Dot(KitSurface& target, const Sprite& sprite, int32_t x, int32_t y) {
   target.BlitWithMask(x, y, sprite.colour, nullptr, sprite.mask, nullptr, blit_flag::kNone);
@@ -111,10 +112,51 @@ void DotStrips::Clear() {
   columnRule_ = {};
   band_ = {};
   built_ = false;
+  runFont_ = nullptr;
+  runs_.clear();
+}
+
+void DotStrips::DrawText(KitSurface& target, int32_t x, int32_t y, std::u16string_view text,
+                         const KitFont& font) const {
+  if (device_ == nullptr || !font.IsBuilt() || font.GetHeight() < 2) {
+    target.DrawText(x, y, text, &font, 0, blit_flag::kNone);
+    return;
+  }
+  if (runFont_ != &font || runs_.size() >= kMaxRuns) {
+    runs_.clear();
+    runFont_ = &font;
+  }
+  auto found = runs_.find(std::u16string(text));
+  if (found == runs_.end()) {
+    // The run's width: the font's pen walk, to the right edge of its last glyph.
+    const std::u16string_view shown = text.substr(0, text.find(u'\0'));
+    int32_t pen = 0;
+    int32_t width = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const KitFont::Glyph& glyph = font.GlyphOf(shown[i]);
+      if (i > 0) pen += glyph.preSpace;
+      if (glyph.width == 0) continue;
+      width = std::max(width, pen + glyph.width);
+      pen += glyph.width;
+      if (i + 1 < shown.size()) pen += glyph.postSpace;
+    }
+    auto run = std::make_unique<KitSurface>(device_);
+    if (width > 0) {
+      run->Create(surface_option::kNone, width, font.GetHeight() - 1);
+      std::fill(run->Pixels().begin(), run->Pixels().end(), font.ColorKey());
+      run->SetColorKey(ColorRefFromRgb565(font.ColorKey()));
+      run->DrawText(0, 0, shown, &font, 0, blit_flag::kNone);
+    }
+    found = runs_.emplace(std::u16string(text), std::move(run)).first;
+  }
+  if (found->second->HasPixels()) {
+    target.Blit(x, y, found->second.get(), nullptr, blit_flag::kSourceColorKey);
+  }
 }
 
 void DotStrips::Build(KitDevice* device, const Sprites& sprites) {
   Clear();
+  device_ = device;
   const auto fits = [](const Sprite& dot) {
     return dot.colour != nullptr && dot.mask != nullptr && dot.colour->HasPixels() &&
            dot.mask->HasPixels() && dot.colour->GetWidth() <= kDotPitch &&
@@ -135,7 +177,7 @@ void DrawBoard(KitSurface& target, const Layout& layout, const Sprites& sprites,
   // Before the menu's font is made the texts are left out.
   if (font == nullptr) rows = {};
   for (const Header& header : font != nullptr ? layout.headers : std::span<const Header>{}) {
-    target.DrawText(header.x, header.y, header.text, font, 0, blit_flag::kNone);
+    strips.DrawText(target, header.x, header.y, header.text, *font);
   }
   const auto band = [&](int32_t top) {
     strips.Built() ? DrawStrip(target, strips.Band(), kBoardLeft, top)
@@ -162,7 +204,7 @@ void DrawBoard(KitSurface& target, const Layout& layout, const Sprites& sprites,
     const int32_t y = kFirstRowY + kRowPitch * static_cast<int32_t>(k);
     for (std::size_t c = 0; c < layout.rowColumns.size() && c < kMaxColumns; ++c) {
       if (rows[k][c].empty()) continue;
-      target.DrawText(layout.rowColumns[c], y, rows[k][c], font, 0, blit_flag::kNone);
+      strips.DrawText(target, layout.rowColumns[c], y, rows[k][c], *font);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "kit/KitDevice.h"
 #include "kit/KitFont.h"
@@ -44,16 +45,21 @@ struct Layout {
   std::span<const int32_t> rowColumns;   // x of each column of a row
 };
 
-// The board's dot lines composed once from the dot pictures, so a frame
-// blits a line in one go: the dots never overlap and the mask between them
-// is black, so the result is that of blitting every dot by itself. Built
-// again whenever the dot pictures are taken again; unbuilt (or for dots
-// wider than their pitch) the board draws dot by dot.
+// The board's pictures composed once, so a frame blits a line of dots or a
+// text in one go with the same pixels as dot by dot and glyph by glyph:
+// - the dot lines, from the dot pictures: the dots never overlap and the
+//   mask between them is black (or, for opaque dots, the gaps are keyed);
+//   unbuilt (or for dots wider than their pitch) the board draws each dot;
+// - the texts drawn so far, each a keyed run of the font's glyphs.
+// Built again whenever the pictures and the font are taken again.
 class DotStrips {
  public:
   void Build(KitDevice* device, const Sprites& sprites);
   void Clear();
   bool Built() const { return built_; }
+  // Draws a text as the font draws it, from a run composed on first use.
+  void DrawText(KitSurface& target, int32_t x, int32_t y, std::u16string_view text,
+                const KitFont& font) const;
 
   struct Strip {
     std::unique_ptr<KitSurface> colour;
@@ -68,6 +74,10 @@ class DotStrips {
   Strip columnRule_;   // black, one pair of columns
   Strip band_;         // green, five lines
   bool built_ = false;
+  KitDevice* device_ = nullptr;
+  // Text runs of one font; forgotten when another font draws or when full.
+  mutable const KitFont* runFont_ = nullptr;
+  mutable std::unordered_map<std::u16string, std::unique_ptr<KitSurface>> runs_;
 };
 
 constexpr int32_t kVisibleRows = 7;

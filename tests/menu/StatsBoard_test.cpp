@@ -161,6 +161,34 @@ TEST_F(StatsBoardDrawingTest, ComposedDotLinesDrawWhatEveryDotDrawsByItself) {
   EXPECT_FALSE(strips.Built());
 }
 
+TEST_F(StatsBoardDrawingTest, ComposedTextRunsDrawWhatTheFontDrawsGlyphByGlyph) {
+  UseDefaultPictures();
+  KitFont font(&device_);
+  ASSERT_EQ(font.CreateFromArchive(surface_option::kNone, pack_->GetArchive(), u"/Data/font_1.png"), 0);
+  ASSERT_EQ(font.Build(u"* @!?+-=,.:|0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0xFF00FF, 0, nullptr), 0);
+  const board::Sprites sprites{Solid(0x07E0, 2, 2), Solid(0x001F, 2, 2), Solid(0xFFE0, 9, 5),
+                               Solid(0xF800, 9, 5)};
+  board::DotStrips strips;
+  const board::DotStrips unbuilt;
+  strips.Build(&device_, sprites);
+  std::array<board::RowTexts, 2> rows;
+  rows[0][0] = board::Spaced(u"ABC");
+  rows[0][1] = board::HoursText(1234);
+  rows[1][0] = board::Spaced(u"Q?Z");  // '?' and a lower-case letter: glyphs the font may lack
+  rows[1][8] = board::CountText(-5) + u"zz";
+  std::array<std::vector<uint16_t>, 3> drawn;
+  for (std::size_t pass = 0; pass < 3; ++pass) {
+    KitSurface frame(&device_);
+    frame.Create(surface_option::kNone, 640, 480);
+    for (std::size_t i = 0; i < frame.Pixels().size(); ++i) frame.Pixels()[i] = static_cast<uint16_t>(i * 2654435761u >> 9);
+    // Glyph by glyph, then composed twice: first made, then from the runs kept.
+    board::DrawBoard(frame, board::kStatsLayout, sprites, pass == 0 ? unbuilt : strips, &font, 1, rows);
+    drawn[pass].assign(frame.Pixels().begin(), frame.Pixels().end());
+  }
+  EXPECT_TRUE(drawn[0] == drawn[1]);
+  EXPECT_TRUE(drawn[0] == drawn[2]);
+}
+
 TEST_F(StatsBoardDrawingTest, TheStatsScreenTakesKeysAndTapsOnItsList) {
   MakeContent(2, 8);
   StartMenu();
