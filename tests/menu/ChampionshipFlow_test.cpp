@@ -124,6 +124,16 @@ TEST_F(ChampionshipFlowTest, AfterTheLastGroupMatchPlayReadsNextAndOffersTheUplo
   EndGroupStage(0, 6);
   EXPECT_EQ(menu_.CurrentScreen(), ScreenId::kUploadScorePrompt);
   EXPECT_EQ(menu_.FailureReturnScreen(), ScreenId::kGroupTable);
+  // The prompt's box lies over the group table with its standings.
+  KitSurface frame(&device_);
+  frame.Create(surface_option::kNone, 640, 480);
+  menu_.DrawFrame(frame);
+  const FixtureList& shown = menu_.Group(menu_.ShownGroup());
+  bool pictureShown = false;
+  for (int32_t row = 0; row < shown.Count(); ++row) {
+    pictureShown = pictureShown || frame.GetPixel(131, 229) == shown.GetEntry(row)->image->GetPixel(0, 0);
+  }
+  EXPECT_TRUE(pictureShown);
   menu_.ActivateItem(2);  // LATER
   EXPECT_EQ(menu_.CurrentScreen(), ScreenId::kGroupTable);
   // Out in the groups, PLAY only offers the upload again.
