@@ -100,7 +100,7 @@ class CurlRequest : public HttpRequest {
     lastActivity_ = SteadyClock::now();
     while (copied < buffer.size()) {
       const std::size_t take = std::min(buffer.size() - copied, pending_.size() - pendingRead_);
-      std::memcpy(buffer.data() + copied, pending_.data() + pendingRead_, take);
+      if (take > 0) std::memcpy(buffer.data() + copied, pending_.data() + pendingRead_, take);
       copied += take;
       pendingRead_ += take;
       if (copied == buffer.size() || closed_.load()) break;
