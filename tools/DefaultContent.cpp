@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -469,7 +470,11 @@ int AddTeam(const TeamEntry& entry, int index, int32_t kind, std::array<int32_t,
   team.pictures[3] = {prefix + "figures", image_codec::EncodePng(FigureSheet(entry, index))};
   team.kind = kind;
   team.skills = skills;
+  // The scoreboard's bitmap fonts have capitals only, and the winner's line
+  // shows the team's name in them.
   team.name = entry.name;
+  std::transform(team.name.begin(), team.name.end(), team.name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   team.code = entry.code;
   std::vector<uint8_t> bytes = WriteTeamFile(team);
   if (bytes.empty()) return 1;
