@@ -154,6 +154,17 @@ void BM_MenuFrameGroupOfNine(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameGroupOfNine);
 
+// The standings of the group of nine alone, sorted once.
+void BM_GroupStandingsAlone(benchmark::State& state) {
+  ViewsBench& views = Views();
+  views.menu_.SetScreen(ScreenId::kGroupTable);
+  for (auto _ : state) {
+    views.menu_.DrawGroupStandings(views.frame_);
+    benchmark::DoNotOptimize(views.frame_.Pixels().data());
+  }
+}
+BENCHMARK(BM_GroupStandingsAlone);
+
 void BM_MenuFrameFullBracket(benchmark::State& state) {
   Views().StoreFullBracket();
   Views().Load();
