@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "gfx/GraphicsPack.h"
 #include "menu/MenuSystem.h"
 
@@ -147,6 +149,12 @@ void MenuSystem::CentreCupOverBracket() {
 }
 
 int32_t MenuSystem::LoadResources() {
+  // The cache that held the items' pictures was emptied: none may be read
+  // (a width, for centring) before it is loaded again.
+  for (MenuScreen& screen : screens_) {
+    std::fill(screen.normal.begin(), screen.normal.end(), ItemImage{});
+    std::fill(screen.highlighted.begin(), screen.highlighted.end(), ItemImage{});
+  }
   LoadPair(selectionBall_, u"/Data/Menu/select_ball.png");
   LoadPair(smallBox_, u"/Data/Menu/new_continue_tournament.png");
   LoadPair(middleBox_, u"/Data/Menu/msg_box_mid.png");

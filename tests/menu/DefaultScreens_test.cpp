@@ -36,6 +36,9 @@ TEST_F(DefaultScreensTest, EveryScreenDrawsWithoutAFailedPicture) {
 }
 
 TEST_F(DefaultScreensTest, TheCupIsCentredOverTheLoadedBracket) {
+  // As after a display turn: the cache emptied, then everything loaded again.
+  pack_->Clear();
+  ASSERT_EQ(menu_.LoadResources(), 0);
   const MenuScreen& bracket = menu_.Screen(ScreenId::kKnockoutTree);
   ASSERT_NE(bracket.normal[1].colour, nullptr);
   ASSERT_NE(bracket.normal[16].colour, nullptr);
