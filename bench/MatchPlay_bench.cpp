@@ -3,34 +3,30 @@
 // beside SDL2 blitting the same sprites and glyphs.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "gfx/GraphicsPack.h"
+#include "bench/MatchSceneSetup.h"
 #include "kit/KitFont.h"
-#include "kit/KitSurface.h"
 #include "match/ComputerPlayer.h"
 #include "match/HudTexts.h"
 #include "match/MatchEngine.h"
 #include "match/MatchHost.h"
-#include "match/MatchScene.h"
 #include "platform/Clock.h"
 #include "platform/Rand.h"
-#include "platform/Text.h"
-#include "tools/PictureGenerator.h"
 
 namespace {
 
+using match_bench::kOriginX;
+using match_bench::kOriginY;
+using match_bench::SdlArgb;
+using match_bench::SdlRgb565;
+using match_bench::SdlSurface;
+
 constexpr uint32_t kFrameMs = 50;
-constexpr int32_t kOriginX = 14;
-constexpr int32_t kOriginY = 90;
 
 class FriendlyHost final : public MatchHost {
  public:
@@ -160,75 +156,17 @@ void BM_WholeMatchHeadless(benchmark::State& run) {
 }
 BENCHMARK(BM_WholeMatchHeadless)->Unit(benchmark::kMillisecond);
 
-// The default pictures in a temporary pack, and a match whose scene loaded
-// them with two teams' sprites and the pre-drawn background.
-struct DrawnMatch {
-  DrawnMatch() {
-    std::vector<tools::Picture> pictures;
-    tools::GeneratePictures(pictures);
-    const std::vector<uint8_t> bytes = tools::PackPictures(pictures);
-    packFile = std::filesystem::temp_directory_path() /
-               ("rb_bench_play_" + std::to_string(::getpid()) + ".dat");
-    std::ofstream(packFile, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    pack.Init(&device);
-    ok = pack.OpenArchive(platform::Utf8ToUtf16(packFile.string())) == kKitOk;
-    match = std::make_unique<Match>(&pack);
-    MatchScene& scene = match->scene;
-    for (const auto load : {&MatchScene::LoadGoalImages, &MatchScene::LoadFigureShadows,
-                            &MatchScene::LoadRodHandleImages, &MatchScene::LoadBallImage,
-                            &MatchScene::LoadLineShadowImage, &MatchScene::LoadScoreboardImage,
-                            &MatchScene::LoadStadiumImages, &MatchScene::LoadMatchFonts}) {
-      (scene.*load)();
-    }
-    // Team sheets and table pictures of plain noise stand in for content.
-    sheet.Create(0, 392, 544);
-    Noise(sheet, 1);
-    scene.LoadLeftPlayerSprites(&sheet, nullptr);
-    scene.LoadRightPlayerSprites(&sheet, nullptr);
-    playfield.Create(0, 128, 128);
-    Noise(playfield, 2);
-    scene.BuildTableSurface(&playfield);
-    bar.Create(0, 54, 1);
-    Noise(bar, 3);
-    barMask.Create(surface_option::kAlphaMask, 54, 1);
-    for (int32_t x = 0; x < 54; ++x) barMask.Row(0)[x] = x < 12 || x > 41 ? 0 : 0xFFFF;
-    scene.SetRodBarImages(&bar, &barMask);
-    scene.ResetTeamSprites();
-    background.Create(0, 640, 480);
-    scene.DrawTable(&background, kOriginX, kOriginY);
-    scene.DrawLineShadows(&background, kOriginX, kOriginY);
-    scene.DrawStadium(&background, 0, 0);
-    screen.Create(0, 640, 480);
+// The shared pictures, and a match whose scene loaded them.
+struct DrawnMatch : match_bench::ScenePictures {
+  DrawnMatch() : ScenePictures("play"), match(std::make_unique<Match>(&pack)) {
+    LoadInto(match->scene);
     // A minute into the match, 2:1.
     match->state.humanScore = 2;
     match->state.computerScore = 1;
     match->state.matchStart -= 61'000;
   }
-  ~DrawnMatch() {
-    std::error_code ignored;
-    std::filesystem::remove(packFile, ignored);
-  }
 
-  static void Noise(KitSurface& surface, uint32_t seed) {
-    for (uint16_t& pixel : surface.Pixels()) {
-      seed = seed * 1664525u + 1013904223u;
-      pixel = static_cast<uint16_t>(seed >> 16);
-    }
-  }
-
-  std::filesystem::path packFile;
-  bool ok = false;
-  KitDevice device;
-  GraphicsPack pack;
   std::unique_ptr<Match> match;
-  KitSurface sheet{&device};
-  KitSurface playfield{&device};
-  KitSurface bar{&device};
-  KitSurface barMask{&device};
-  KitSurface background{&device};
-  KitSurface screen{&device};
 };
 
 DrawnMatch& Drawn() {
@@ -286,42 +224,6 @@ void BM_StepAndFullDraw_Kit(benchmark::State& run) {
 }
 BENCHMARK(BM_StepAndFullDraw_Kit);
 
-struct SdlFree {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SdlSurface = std::unique_ptr<SDL_Surface, SdlFree>;
-
-SdlSurface SdlCopy565(const KitSurface& surface) {
-  SdlSurface copy(SDL_CreateRGBSurfaceWithFormat(0, surface.GetWidth(), surface.GetHeight(), 0,
-                                                 SDL_PIXELFORMAT_RGB565));
-  for (int32_t y = 0; y < surface.GetHeight(); ++y) {
-    std::copy_n(surface.Row(y), surface.GetWidth(),
-                reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(copy->pixels) + y * copy->pitch));
-  }
-  return copy;
-}
-
-// Colour through mask as per-pixel-alpha ARGB, cut to width x height.
-SdlSurface SdlBlended(const KitSurface* colour, const KitSurface* mask, int32_t width,
-                      int32_t height) {
-  SdlSurface out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, SDL_PIXELFORMAT_ARGB8888));
-  for (int32_t y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-    for (int32_t x = 0; x < width; ++x) {
-      const uint32_t c = ColorRefFromRgb565(colour->Row(y)[x]);
-      const auto alpha = static_cast<uint8_t>((mask->Row(y)[x] >> 11) << 3);
-      row[x] = SDL_MapRGBA(out->format, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, alpha);
-    }
-  }
-  SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
-  return out;
-}
-
-SdlSurface SdlBlended(const ScenePair& pair, int32_t width = 0, int32_t height = 0) {
-  return SdlBlended(pair[0], pair[1], width > 0 ? width : pair[1]->GetWidth(),
-                    height > 0 ? height : pair[1]->GetHeight());
-}
-
 void BM_MatchFrameWithScoreboard_Sdl(benchmark::State& run) {
   DrawnMatch& d = Drawn();
   if (!d.ok) {
@@ -344,10 +246,10 @@ void BM_MatchFrameWithScoreboard_Sdl(benchmark::State& run) {
     owned.push_back(std::move(surface));
   };
   const MatchState& s = d.match->state;
-  place(SdlBlended(pair(u"/Data/ball.png")), kOriginX + s.ballX / 100, kOriginY + s.ballY / 100);
-  const SdlSurface barSprite = SdlBlended(&d.bar, &d.barMask, 54, 1);
-  const SdlSurface top = SdlBlended(pair(u"/Data/uchyt_tycky_top.png"));
-  const SdlSurface bottom = SdlBlended(pair(u"/Data/uchyt_tycky_bottom.png"));
+  place(SdlArgb(pair(u"/Data/ball.png")), kOriginX + s.ballX / 100, kOriginY + s.ballY / 100);
+  const SdlSurface barSprite = SdlArgb(&d.rodBar, &d.rodMask, 54, 1);
+  const SdlSurface top = SdlArgb(pair(u"/Data/uchyt_tycky_top.png"));
+  const SdlSurface bottom = SdlArgb(pair(u"/Data/uchyt_tycky_bottom.png"));
   for (const int32_t barX : {38, 242, 446, 548, 344, 140}) {
     for (int32_t row = 0; row < 384; ++row) {
       blits.push_back(
@@ -360,10 +262,10 @@ void BM_MatchFrameWithScoreboard_Sdl(benchmark::State& run) {
   for (const bool left : {false, true}) {
     const MatchScene& scene = d.match->scene;
     const std::array<int32_t, 3> rodX = left ? std::array{1, 205, 409} : std::array{510, 306, 102};
-    owned.push_back(SdlBlended((left ? scene.LeftShadows() : scene.RightShadows())[8], 111, 51));
+    owned.push_back(SdlArgb((left ? scene.LeftShadows() : scene.RightShadows())[8], 111, 51));
     SDL_Surface* shadow = owned.back().get();
     owned.push_back(
-        SdlBlended((left ? scene.LeftSideSprites() : scene.RightSideSprites()).poses[8]));
+        SdlArgb((left ? scene.LeftSideSprites() : scene.RightSideSprites()).poses[8]));
     SDL_Surface* figure = owned.back().get();
     const std::array<int32_t, 5> figureY{180, 94, 266, 117, 243};
     for (std::size_t i = 0; i < figureY.size(); ++i) {
@@ -373,10 +275,10 @@ void BM_MatchFrameWithScoreboard_Sdl(benchmark::State& run) {
       blits.push_back({figure, {0, 0, figure->w, figure->h}, {x, y, 0, 0}});
     }
   }
-  place(SdlBlended(pair(u"/Data/branka_shadow.png", 1)), 0, 201);
-  place(SdlBlended(pair(u"/Data/branka.png", 1)), 0, 206);
-  place(SdlBlended(pair(u"/Data/branka_shadow.png")), 616, 201);
-  place(SdlBlended(pair(u"/Data/branka.png")), 616, 206);
+  place(SdlArgb(pair(u"/Data/branka_shadow.png", 1)), 0, 201);
+  place(SdlArgb(pair(u"/Data/branka.png", 1)), 0, 206);
+  place(SdlArgb(pair(u"/Data/branka_shadow.png")), 616, 201);
+  place(SdlArgb(pair(u"/Data/branka.png")), 616, 206);
 
   // The scoreboard texts as keyed glyph blits from the font sheets, placed
   // as the kit's text drawing places them.
@@ -387,7 +289,7 @@ void BM_MatchFrameWithScoreboard_Sdl(benchmark::State& run) {
       run.SkipWithError("a match font is missing");
       return;
     }
-    sheets[font - 1] = SdlCopy565(*kitFont);
+    sheets[font - 1] = SdlRgb565(*kitFont);
     SDL_SetColorKey(sheets[font - 1].get(), SDL_TRUE, kitFont->ColorKey());
   }
   HudTexts texts;
@@ -410,8 +312,8 @@ void BM_MatchFrameWithScoreboard_Sdl(benchmark::State& run) {
     }
   }
 
-  const SdlSurface background = SdlCopy565(d.background);
-  const SdlSurface screen = SdlCopy565(d.screen);
+  const SdlSurface background = SdlRgb565(d.background);
+  const SdlSurface screen = SdlRgb565(d.screen);
   for (auto _ : run) {
     SDL_BlitSurface(background.get(), nullptr, screen.get(), nullptr);
     for (const Placed& blit : blits) {

@@ -4,101 +4,30 @@
 // sprites as per-pixel-alpha ARGB surfaces onto an RGB565 screen.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "gfx/GraphicsPack.h"
-#include "kit/KitSurface.h"
-#include "match/MatchScene.h"
-#include "platform/Text.h"
-#include "tools/PictureGenerator.h"
+#include "bench/MatchSceneSetup.h"
 
 namespace {
 
-constexpr int32_t kOriginX = 14;
-constexpr int32_t kOriginY = 90;
+using match_bench::kOriginX;
+using match_bench::kOriginY;
+using match_bench::SdlArgb;
+using match_bench::SdlRgb565;
+using match_bench::SdlSurface;
+
 constexpr int32_t kRodSet = 170;
 constexpr int32_t kBallX = 300;
 constexpr int32_t kBallY = 160;
 
-// A picture whose pixels change from one to the next, as real ones do.
-void FillBusy(KitSurface& surface, uint32_t seed) {
-  uint32_t state = seed;
-  for (uint16_t& pixel : surface.Pixels()) {
-    state = state * 1664525u + 1013904223u;
-    pixel = static_cast<uint16_t>(state >> 16);
-  }
-}
+// The shared pictures and a scene loaded from them.
+struct SceneSetup : match_bench::ScenePictures {
+  SceneSetup() : ScenePictures("scene") { LoadInto(scene); }
 
-// The default pack in a temporary file, a scene that loaded its fixed images
-// from it, the sprites of both teams and a pre-drawn background.
-struct SceneSetup {
-  SceneSetup() {
-    std::vector<tools::Picture> pictures;
-    tools::GeneratePictures(pictures);
-    const std::vector<uint8_t> bytes = tools::PackPictures(pictures);
-    file = std::filesystem::temp_directory_path() /
-           ("rb_bench_scene_" + std::to_string(::getpid()) + ".dat");
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    pack.Init(&device);
-    ok = pack.OpenArchive(platform::Utf8ToUtf16(file.string())) == kKitOk;
-    scene.LoadGoalImages();
-    scene.LoadFigureShadows();
-    scene.LoadRodHandleImages();
-    scene.LoadBallImage();
-    scene.LoadLineShadowImage();
-    scene.LoadScoreboardImage();
-    scene.LoadStadiumImages();
-    scene.LoadMatchFonts();
-
-    sheet.Create(0, 392, 544);
-    FillBusy(sheet, 1);
-    scene.LoadLeftPlayerSprites(&sheet, nullptr);
-    scene.LoadRightPlayerSprites(&sheet, nullptr);
-    playfield.Create(0, 128, 128);
-    FillBusy(playfield, 2);
-    scene.BuildTableSurface(&playfield);
-    rodBar.Create(0, 54, 1);
-    FillBusy(rodBar, 3);
-    rodMask.Create(surface_option::kAlphaMask, 54, 1);
-    // As the default tables' bars: a rod nine pixels wide, clear around it.
-    for (int32_t x = 0; x < 54; ++x) {
-      const auto level = static_cast<uint8_t>(x >= 22 && x < 31 ? 255 : 0);
-      rodMask.Row(0)[x] = Rgb565(level, level, level);
-    }
-    scene.SetRodBarImages(&rodBar, &rodMask);
-    scene.ResetTeamSprites();
-    background.Create(0, 640, 480);
-    scene.DrawTable(&background, kOriginX, kOriginY);
-    scene.DrawLineShadows(&background, kOriginX, kOriginY);
-    scene.DrawStadium(&background, 0, 0);
-    screen.Create(0, 640, 480);
-  }
-  ~SceneSetup() {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-  }
-
-  std::filesystem::path file;
-  bool ok = false;
-  KitDevice device;
-  GraphicsPack pack;
   MatchScene scene{&device, &pack};
-  KitSurface sheet{&device};
-  KitSurface playfield{&device};
-  KitSurface rodBar{&device};
-  KitSurface rodMask{&device};
-  KitSurface background{&device};
-  KitSurface screen{&device};
 };
 
 SceneSetup& Setup() {
@@ -128,41 +57,6 @@ void BM_MatchSceneFrame_Kit(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MatchSceneFrame_Kit);
-
-struct SdlSurfaceDeleter {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SdlSurface = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
-
-// A colour surface as RGB565 SDL pixels.
-SdlSurface SdlRgb565(const KitSurface& surface) {
-  SdlSurface copy(SDL_CreateRGBSurfaceWithFormat(0, surface.GetWidth(), surface.GetHeight(), 0,
-                                                 SDL_PIXELFORMAT_RGB565));
-  for (int32_t y = 0; y < surface.GetHeight(); ++y) {
-    auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(copy->pixels) + y * copy->pitch);
-    std::copy_n(surface.Row(y), surface.GetWidth(), row);
-  }
-  return copy;
-}
-
-// A colour and mask pair as one blended ARGB8888 surface, alpha from the
-// mask's grey level; width and height cut it as the scene's rectangle does.
-SdlSurface SdlArgb(const KitSurface* colour, const KitSurface* mask, int32_t width = 0,
-                   int32_t height = 0) {
-  width = width > 0 ? width : mask->GetWidth();
-  height = height > 0 ? height : mask->GetHeight();
-  SdlSurface sprite(SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, SDL_PIXELFORMAT_ARGB8888));
-  for (int32_t y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch);
-    for (int32_t x = 0; x < width; ++x) {
-      const uint32_t rgb = ColorRefFromRgb565(colour->Row(y)[x]);
-      const auto alpha = static_cast<uint8_t>(((mask->Row(y)[x] >> 11) << 3));
-      row[x] = SDL_MapRGBA(sprite->format, rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF, alpha);
-    }
-  }
-  SDL_SetSurfaceBlendMode(sprite.get(), SDL_BLENDMODE_BLEND);
-  return sprite;
-}
 
 struct SdlSprite {
   SdlSurface surface;
