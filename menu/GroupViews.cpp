@@ -1,7 +1,6 @@
 // The group table's standings, drawn every frame over the table picture, and
 // the bracket's flags, codes and cups, written into screen 11 whenever the
 // bracket changes.
-#include <string>
 
 #include "gfx/GraphicsPack.h"
 #include "menu/MenuSystem.h"
@@ -33,30 +32,39 @@ constexpr int32_t kHeaderY = 194;
 constexpr int32_t kFirstRowY = 229;
 constexpr int32_t kPictureX = 131;
 
-std::u16string Number(int32_t value) {
-  std::u16string text;
-  for (char ch : std::to_string(value)) text += static_cast<char16_t>(ch);
-  return text;
+// A value's decimal digits, written into the buffer's end.
+using DigitBuffer = std::array<char16_t, 12>;
+std::u16string_view Decimal(int32_t value, DigitBuffer& buffer) {
+  int64_t rest = value;
+  const bool negative = rest < 0;
+  if (negative) rest = -rest;
+  std::size_t start = buffer.size();
+  do {
+    buffer[--start] = static_cast<char16_t>(u'0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (negative) buffer[--start] = u'-';
+  return {buffer.data() + start, buffer.size() - start};
 }
 
-std::u16string ValueText(const GroupEntry& line, Value value) {
+std::u16string_view ValueText(const GroupEntry& line, Value value, DigitBuffer& buffer) {
   switch (value) {
     case Value::kCode:
-      return std::u16string(line.code.substr(0, 3));
+      return line.code.substr(0, 3);
     case Value::kPlayed:
-      return Number(line.played);
+      return Decimal(line.played, buffer);
     case Value::kWon:
-      return Number(line.won);
+      return Decimal(line.won, buffer);
     case Value::kDrawn:
-      return Number(line.drawn);
+      return Decimal(line.drawn, buffer);
     case Value::kLost:
-      return Number(line.lost);
+      return Decimal(line.lost, buffer);
     case Value::kGoalsFor:
-      return Number(line.goalsFor);
+      return Decimal(line.goalsFor, buffer);
     case Value::kGoalsAgainst:
-      return Number(line.goalsAgainst);
+      return Decimal(line.goalsAgainst, buffer);
     case Value::kPoints:
-      return Number(line.points);
+      return Decimal(line.points, buffer);
   }
   return {};
 }
@@ -109,7 +117,8 @@ void MenuSystem::DrawGroupStandings(KitSurface& backBuffer) {
     }
     groupsNeedSorting_ = 0;
   }
-  SetItemText(ScreenId::kGroupTable, 4, kGroupNames[static_cast<std::size_t>(shownGroup_ & 3)]);
+  const std::u16string_view label = kGroupNames[static_cast<std::size_t>(shownGroup_ & 3)];
+  if (ItemText(ScreenId::kGroupTable, 4) != label) SetItemText(ScreenId::kGroupTable, 4, label);
 
   const int32_t pitch = n <= 3 ? 40 : 167 / n;
   for (int32_t i = 0; i < n; ++i) {
@@ -123,8 +132,9 @@ void MenuSystem::DrawGroupStandings(KitSurface& backBuffer) {
     for (int32_t i = 0; i < n; ++i) {
       const GroupEntry* line = standings_[static_cast<std::size_t>(i)];
       if (line == nullptr) continue;
+      DigitBuffer digits;
       GraphicsPack::DrawText(&backBuffer, column.valueX, kFirstRowY + i * pitch, smallFont_,
-                             ValueText(*line, column.value));
+                             ValueText(*line, column.value, digits));
     }
   }
 }
