@@ -137,6 +137,33 @@ TEST_F(ChampionshipRestoreTest, ARescanAfterADownloadKeepsTheRunningChampionship
   EXPECT_EQ(Dump(menu_), before) << "the groups, bracket and championship lists stay";
 }
 
+TEST_F(ChampionshipRestoreTest, AStoredGroupTooSmallForTheBracketEndsTheChampionshipThere) {
+  MakeContent(8, 8);
+  StartMenu();
+  // A store the game never writes: group B of one line, the rest of two.
+  Settings& s = services_.settings;
+  s.MarkChampionshipSaved();
+  s.SetChampionshipPath(u"Champs\\CUP_CHAMP.DAT");
+  s.SetGroupStage(1);
+  const std::array<int32_t, 4> counts{2, 1, 2, 3};
+  int32_t team = 0;
+  for (int32_t g = 0; g < 4; ++g) {
+    s.SetGroupHeader(g, 0, 1, 0, counts[g], g == 0 ? 1 : 0);
+    for (int32_t row = 0; row < counts[g]; ++row, ++team) {
+      s.SetGroupRow(g, row, U16("Teams\\" + FixtureTeamCode(team) + "_TEAM.DAT"), 0, 0, 0, 0, 0, 0, 0,
+                    team == 0 ? 1 : 0);
+    }
+  }
+  ASSERT_EQ(s.Save(), 0);
+  Restart();
+  ASSERT_EQ(menu_.SavedChampionshipFlag(), 1);
+  menu_.SetScreen(ScreenId::kGroupTable);
+  PlayGroupStage(3, 0);
+  Play();
+  EXPECT_EQ(menu_.CurrentScreen(), ScreenId::kUploadScorePrompt);
+  EXPECT_EQ(menu_.IsKnockoutStage(), 0);
+}
+
 TEST_F(ChampionshipRestoreTest, ADamagedOrIncompleteStoreLeadsToANewChampionship) {
   struct Case {
     const char* name;
