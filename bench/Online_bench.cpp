@@ -126,7 +126,7 @@ void BM_OnlineDownloadDefaults(benchmark::State& state) {
       stage.Clear();
       state.ResumeTiming();
       runner.Start(Inputs(stage, job));
-      while (!runner.IsFinished()) std::this_thread::sleep_for(std::chrono::microseconds(20));
+      runner.WaitForWorkerEnd(std::chrono::seconds(30));
       if (runner.Finish()->LastResult() != OnlineResult::kFilesDownloaded) state.SkipWithError("a download failed");
     }
   }

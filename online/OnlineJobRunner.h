@@ -32,6 +32,11 @@ class OnlineJobRunner {
   std::shared_ptr<OnlineJobState> Finish();
 
   bool Running() const { return job_ != nullptr; }
+  // Blocks until the worker has ended, at most the limit; true when it has.
+  // For tools and tests: the menus poll the flag instead.
+  bool WaitForWorkerEnd(std::chrono::milliseconds limit) const {
+    return job_ != nullptr && job_->WaitForWorkerEnd(limit);
+  }
   // The job-finished flag.
   bool IsFinished() const { return job_ != nullptr && job_->IsFinished(); }
   int32_t BytesReceived() const { return job_ ? job_->BytesReceived() : 0; }
