@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config make
   libsdl2-dev libpng-dev zlib1g-dev libcurl4-openssl-dev libcpp-httplib-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  ffmpeg libsndfile1-dev
+  ffmpeg libsndfile1-dev curl
   clang libclang-rt-14-dev
   xvfb xauth
 )
