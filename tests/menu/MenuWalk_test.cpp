@@ -268,7 +268,9 @@ TEST(MenuWalkTest, OptionsChangedOnTheScreensAreStoredExactlyAndComeBack) {
   // The next start shows them: the labels of the option screens.
   Script again(1);
   again.Line("+1 open 20").Line("+2 shot after_20.png").Line("+1 open 13");
-  again.Line("+2 shot after_13.png").Line("+1 quit");
+  again.Line("+2 shot after_13.png");
+  // Keys still work on the turned display: Return chooses FRIENDLY.
+  again.Line("+1 open 1").Key("return").Await(2).Line("+1 quit");
   ASSERT_EQ(game.Run(again.Text(), ScreensDir() / "options", output), 0) << output;
   for (const char* screen : {"20", "13"}) {
     EXPECT_NE(Bytes(ScreensDir() / "options" / ("before_" + std::string(screen) + ".png")),

@@ -154,7 +154,11 @@ void RbplayGame::Execute(const ScriptLine& line, int32_t frame) {
 
 void RbplayGame::Deliver(ScriptAction action, int32_t a, int32_t b) {
   // Points are on the upright screen; the kit turns them with the display.
-  if (Orientation() == orientation::kTurned180) {
+  // Key codes pass unchanged: the turned display's key list says which
+  // hardware arrow now means which direction.
+  const bool point = action == ScriptAction::kPress || action == ScriptAction::kMove ||
+                     action == ScriptAction::kRelease;
+  if (point && Orientation() == orientation::kTurned180) {
     a = kScreenWidth - 1 - a;
     b = kScreenHeight - 1 - b;
   }
