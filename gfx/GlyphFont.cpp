@@ -98,6 +98,7 @@ int32_t GraphicsPack::BuildGlyphFont(GlyphFont& first, GlyphFont& second,
                                      std::u16string_view sheetPath) {
   // Cells this sheet does not reach stay empty, so a sheet that fails to load
   // leaves fonts that draw nothing.
+  ForgetRecentDecodes();
   FreeGlyphFont(first);
   FreeGlyphFont(second);
   KitSurface sheet(device_);

@@ -1,5 +1,6 @@
 #include "gfx/GraphicsPack.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -31,7 +32,15 @@ int32_t GraphicsPack::Init(KitDevice* device) {
   return 0;
 }
 
-int32_t GraphicsPack::OpenArchive(std::u16string_view name) { return archive_.Open(name); }
+int32_t GraphicsPack::OpenArchive(std::u16string_view name) {
+  ForgetRecentDecodes();
+  return archive_.Open(name);
+}
+
+void GraphicsPack::ForgetRecentDecodes() {
+  packDecode_ = PackDecode{};
+  pendingMask_ = PendingMask{};
+}
 
 int32_t GraphicsPack::Release() {
   Clear();
@@ -77,6 +86,7 @@ int32_t GraphicsPack::LoadImage(KitSurface*& out, std::u16string_view path) {
   if (const Slot slot = TakeEntry(out, path, 0, 0, nullptr); slot != Slot::kAdded) {
     return slot == Slot::kFound ? 0 : kFailed;
   }
+  ForgetRecentDecodes();
   return out->CreateFromArchive(surface_option::kNone, archive_, path);
 }
 
@@ -85,6 +95,7 @@ int32_t GraphicsPack::LoadImageMask(KitSurface*& out, std::u16string_view path) 
   if (const Slot slot = TakeEntry(out, path, 1, 0, nullptr); slot != Slot::kAdded) {
     return slot == Slot::kFound ? 0 : kFailed;
   }
+  ForgetRecentDecodes();
   return out->CreateFromArchive(surface_option::kAlphaMask, archive_, path);
 }
 
@@ -111,6 +122,7 @@ int32_t GraphicsPack::LoadThroughTemporary(KitSurface*& out, std::u16string_view
   if (const Slot slot = TakeEntry(out, path, mask, mirrored, rect); slot != Slot::kAdded) {
     return slot == Slot::kFound ? 0 : kFailed;
   }
+  pendingMask_ = PendingMask{};
   // A rectangle's mask is read from the image's grey colour, a whole image's
   // from its alpha channel.
   const uint32_t loadOption = rect == nullptr ? MaskOption(mask) : surface_option::kNone;
@@ -120,13 +132,24 @@ int32_t GraphicsPack::LoadThroughTemporary(KitSurface*& out, std::u16string_view
 int32_t GraphicsPack::CopyFromPack(KitSurface& target, std::u16string_view path,
                                    uint32_t loadOption, uint32_t createOption, const KitRect* rect,
                                    uint32_t blitFlags) {
-  KitSurface temporary(device_);
-  if (temporary.CreateFromArchive(loadOption, archive_, path) != kKitOk) return kFailed;
+  const KitSurface* temporary = DecodeFromPack(path, loadOption);
+  if (temporary == nullptr) return kFailed;
   const KitRect from =
-      rect != nullptr ? *rect : KitRect{0, 0, temporary.GetWidth(), temporary.GetHeight()};
+      rect != nullptr ? *rect : KitRect{0, 0, temporary->GetWidth(), temporary->GetHeight()};
   target.Create(createOption, from.Width(), from.Height());
-  target.StretchBlit(nullptr, &temporary, &from, blitFlags);
+  target.StretchBlit(nullptr, temporary, &from, blitFlags);
   return 0;
+}
+
+const KitSurface* GraphicsPack::DecodeFromPack(std::u16string_view path, uint32_t option) {
+  if (packDecode_.picture != nullptr && packDecode_.path == path && packDecode_.option == option) {
+    return packDecode_.picture.get();
+  }
+  packDecode_ = PackDecode{};
+  auto picture = std::make_unique<KitSurface>(device_);
+  if (picture->CreateFromArchive(option, archive_, path) != kKitOk) return nullptr;
+  packDecode_ = PackDecode{std::u16string(path), option, std::move(picture)};
+  return packDecode_.picture.get();
 }
 
 int32_t GraphicsPack::LoadImageFromMemory(KitSurface*& out, std::span<const uint8_t> bytes,
@@ -141,11 +164,29 @@ int32_t GraphicsPack::LoadImageMaskFromMemory(KitSurface*& out, std::span<const 
 
 int32_t GraphicsPack::LoadFromMemory(KitSurface*& out, std::span<const uint8_t> bytes,
                                      std::u16string_view name, int32_t mask) {
+  PendingMask pending = std::move(pendingMask_);
+  pendingMask_ = PendingMask{};
   if (bytes.empty() || name.empty()) return kFailed;
   if (const Slot slot = TakeEntry(out, name, mask, 0, nullptr); slot != Slot::kAdded) {
     return slot == Slot::kFound ? 0 : kFailed;
   }
-  return out->CreateFromMemory(MaskOption(mask), bytes);
+  packDecode_ = PackDecode{};
+  if (mask != 0) {
+    // The same picture under the same name was just decoded with its colour.
+    if (pending.mask != nullptr && pending.name == name &&
+        std::equal(bytes.begin(), bytes.end(), pending.bytes.begin(), pending.bytes.end())) {
+      out->TakePixels(*pending.mask);
+      return 0;
+    }
+    return out->CreateFromMemory(surface_option::kAlphaMask, bytes);
+  }
+  auto decodedMask = std::make_unique<KitSurface>(device_);
+  const KitResult result = out->CreatePairFromMemory(bytes, *decodedMask);
+  if (result == kKitOk) {
+    pendingMask_ = PendingMask{std::u16string(name), {bytes.begin(), bytes.end()},
+                               std::move(decodedMask)};
+  }
+  return result;
 }
 
 int32_t GraphicsPack::CropSurface(KitSurface*& out, const KitSurface* source,
@@ -165,6 +206,8 @@ int32_t GraphicsPack::CropSurfaceMaskMirrored(KitSurface*& out, const KitSurface
 
 int32_t GraphicsPack::Crop(KitSurface*& out, const KitSurface* source, std::u16string_view name,
                            KitRect rect, int32_t mask, int32_t mirrored) {
+  // A cut follows the load of its sheet, whose mask nobody asks for then.
+  pendingMask_ = PendingMask{};
   if (source == nullptr || name.empty()) return kFailed;
   if (const Slot slot = TakeEntry(out, name, mask, mirrored, &rect); slot != Slot::kAdded) {
     return slot == Slot::kFound ? 0 : kFailed;
@@ -175,8 +218,22 @@ int32_t GraphicsPack::Crop(KitSurface*& out, const KitSurface* source, std::u16s
 }
 
 int32_t GraphicsPack::LoadImagePair(std::span<KitSurface*, 2> pair, std::u16string_view path) {
-  if (const int32_t result = LoadImage(pair[0], path); result != 0) return result;
-  return LoadImageMask(pair[1], path);
+  // Both forms new: one decode fills both, exactly as the two loads would.
+  if (path.empty() || FindSurface(path, 0, 0, nullptr) != nullptr ||
+      FindSurface(path, 1, 0, nullptr) != nullptr) {
+    if (const int32_t result = LoadImage(pair[0], path); result != 0) return result;
+    return LoadImageMask(pair[1], path);
+  }
+  if (const Slot slot = TakeEntry(pair[0], path, 0, 0, nullptr); slot != Slot::kAdded) return kFailed;
+  ForgetRecentDecodes();
+  KitSurface mask(device_);
+  if (const KitResult result = pair[0]->CreatePairFromArchive(archive_, path, mask);
+      result != kKitOk) {
+    return result;
+  }
+  if (const Slot slot = TakeEntry(pair[1], path, 1, 0, nullptr); slot != Slot::kAdded) return kFailed;
+  pair[1]->TakePixels(mask);
+  return 0;
 }
 
 int32_t GraphicsPack::LoadImagePairMirrored(std::span<KitSurface*, 2> pair,
@@ -204,11 +261,13 @@ int32_t GraphicsPack::TileSurface(KitSurface* destination, const KitSurface* sou
 }
 
 void GraphicsPack::Clear() {
+  ForgetRecentDecodes();
   for (CachedSurface& entry : entries_) entry = CachedSurface{};
   count_ = 0;
 }
 
 void GraphicsPack::RemoveByName(std::u16string_view name) {
+  ForgetRecentDecodes();
   if (name.empty()) return;
   int32_t i = 0;
   // The last entry fills each hole and is tested again in its new slot.

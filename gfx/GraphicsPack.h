@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/KitArchive.h"
 #include "kit/KitDevice.h"
@@ -122,6 +123,28 @@ class GraphicsPack {
                          int32_t mask);
   int32_t Crop(KitSurface*& out, const KitSurface* source, std::u16string_view name, KitRect rect,
                int32_t mask, int32_t mirrored);
+  // The picture at path decoded with the option, from the last decode when it
+  // was the same; null when it cannot be loaded.
+  const KitSurface* DecodeFromPack(std::u16string_view path, uint32_t option);
+  // Drops what was kept of the last decode, so that no picture stays in
+  // memory beyond the loads that can use it.
+  void ForgetRecentDecodes();
+
+  // The last picture decoded for a cut or mirrored load. The figure shadows
+  // cut many rectangles from one picture in a row; each reuses this decode.
+  struct PackDecode {
+    std::u16string path;
+    uint32_t option = 0;
+    std::unique_ptr<KitSurface> picture;
+  };
+  // The mask decoded along with the last colour load from memory. Content
+  // files register a picture's colour and then its mask from the same bytes
+  // under the same name; that mask load takes it instead of decoding again.
+  struct PendingMask {
+    std::u16string name;
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<KitSurface> mask;
+  };
 
   KitDevice* device_ = nullptr;
   std::array<CachedSurface, kCapacity> entries_;
@@ -129,4 +152,6 @@ class GraphicsPack {
   int32_t count_ = 0;
   // Handed out when the table is full; never filled, so it draws nothing.
   KitSurface overflow_{nullptr};
+  PackDecode packDecode_;
+  PendingMask pendingMask_;
 };

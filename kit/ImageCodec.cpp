@@ -319,6 +319,9 @@ bool WritePngImage(png_structp png, png_infop info, const RgbaImage* image) {
   png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
                static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Unfiltered rows: the drawn pictures compress as well without filters, and
+  // reading them back skips libpng's per-byte unfiltering, most of a decode.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   const std::size_t rowBytes = static_cast<std::size_t>(image->width) * 4;
   for (int32_t y = 0; y < image->height; ++y) {

@@ -107,12 +107,27 @@ inline __m128i Load(const uint16_t* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// True when all eight grey levels are 0: the block leaves the destination
-// as it is, so most of a figure's or a rod's clear surroundings cost a test.
-inline bool IsClear(__m128i grey) {
-  const __m128i level = _mm_and_si128(grey, _mm_set1_epi16(static_cast<short>(0xF800)));
-  return _mm_movemask_epi8(_mm_cmpeq_epi16(level, _mm_setzero_si128())) == 0xFFFF;
+constexpr short kLevelBits = static_cast<short>(0xF800);
+
+// How much of the source eight grey levels let through: all of it (level 31
+// gives weight 32, so the blend is the source itself), none of it (level 0
+// leaves the destination), or a mix. Glyph cells, box edges and pictures are
+// mostly runs of the first two, which then cost a copy or nothing.
+enum class Coverage { kClear, kOpaque, kMixed };
+
+inline Coverage CoverageOf(__m128i grey) {
+  const __m128i levelBits = _mm_set1_epi16(kLevelBits);
+  const __m128i level = _mm_and_si128(grey, levelBits);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(level, _mm_setzero_si128())) == 0xFFFF) {
+    return Coverage::kClear;
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(level, levelBits)) == 0xFFFF) return Coverage::kOpaque;
+  return Coverage::kMixed;
 }
+
+// Lane k of a load at kKeptLanes + r is kept (all ones) when k < 8 - r.
+alignas(16) constexpr std::array<uint16_t, 16> kKeptLanes{
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // A row of a destination that neither the source nor the mask shares, eight
 // pixels at a time. The last few go with the pixels before them, which keep
@@ -125,18 +140,23 @@ void BlendSeparateRow(uint16_t* out, const uint16_t* in, const uint16_t* grey, i
   int32_t i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m128i g = Load(grey + i);
-    if (IsClear(g)) continue;
-    const __m128i blended = BlendEight(Load(in + i), Load(out + i), g);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blended);
+    switch (CoverageOf(g)) {
+      case Coverage::kClear:
+        break;
+      case Coverage::kOpaque:
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Load(in + i));
+        break;
+      case Coverage::kMixed:
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), BlendEight(Load(in + i), Load(out + i), g));
+        break;
+    }
   }
   if (i == count) return;
   const int32_t last = count - 8;
   const __m128i g = Load(grey + last);
-  if (IsClear(g)) return;
+  if (CoverageOf(g) == Coverage::kClear) return;
   // Lanes below 8 - (count - i) are pixels already blended.
-  alignas(16) std::array<uint16_t, 8> done{};
-  for (int32_t k = 0; k < 8 - (count - i); ++k) done[k] = 0xFFFF;
-  const __m128i doneLanes = _mm_load_si128(reinterpret_cast<const __m128i*>(done.data()));
+  const __m128i doneLanes = Load(kKeptLanes.data() + (count - i));
   const __m128i d = Load(out + last);
   const __m128i blended = BlendEight(Load(in + last), d, g);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last),
@@ -148,29 +168,37 @@ void BlendSeparateRow(uint16_t* out, const uint16_t* in, const uint16_t* grey, i
 }
 #endif
 
+// Converts decoded rows into a colour buffer, an alpha-mask buffer or both at
+// once, so that one decode can fill both forms of a picture.
 class SurfaceRowWriter final : public image_codec::RowSink {
  public:
-  SurfaceRowWriter(std::vector<uint16_t>& pixels, bool alphaMask)
-      : pixels_(pixels), alphaMask_(alphaMask) {}
+  SurfaceRowWriter(std::vector<uint16_t>* colour, std::vector<uint16_t>* mask)
+      : colour_(colour), mask_(mask) {}
 
   KitResult Begin(int32_t width, int32_t height) override {
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * height, 0);
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (colour_ != nullptr) colour_->assign(count, 0);
+    if (mask_ != nullptr) mask_->assign(count, 0);
     return kKitOk;
   }
 
   void Row(int32_t y, std::span<const uint8_t> rgba) override {
-    uint16_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    const uint8_t* in = rgba.data();
-    if (alphaMask_) {
+    const std::size_t offset = static_cast<std::size_t>(y) * width_;
+    if (colour_ != nullptr) {
+      uint16_t* out = colour_->data() + offset;
+      const uint8_t* in = rgba.data();
+      for (int32_t x = 0; x < width_; ++x, in += 4) {
+        out[x] = static_cast<uint16_t>(((in[0] >> 3) << 11) | ((in[1] >> 2) << 5) | (in[2] >> 3));
+      }
+    }
+    if (mask_ != nullptr) {
+      uint16_t* out = mask_->data() + offset;
+      const uint8_t* in = rgba.data();
       for (int32_t x = 0; x < width_; ++x, in += 4) {
         const uint32_t a = in[3];
         out[x] = static_cast<uint16_t>(((a >> 3) << 11) | ((a >> 2) << 5) | (a >> 3));
-      }
-    } else {
-      for (int32_t x = 0; x < width_; ++x, in += 4) {
-        out[x] = static_cast<uint16_t>(((in[0] >> 3) << 11) | ((in[1] >> 2) << 5) | (in[2] >> 3));
       }
     }
   }
@@ -179,8 +207,8 @@ class SurfaceRowWriter final : public image_codec::RowSink {
   int32_t Height() const { return height_; }
 
  private:
-  std::vector<uint16_t>& pixels_;
-  bool alphaMask_;
+  std::vector<uint16_t>* colour_;
+  std::vector<uint16_t>* mask_;
   int32_t width_ = 0;
   int32_t height_ = 0;
 };
@@ -226,7 +254,7 @@ KitResult KitSurface::CreateFromMemory(uint32_t options, std::span<const uint8_t
   Reset();
   if (bytes.empty()) return kKitErrInvalidParams;
   const bool alphaMask = (options & surface_option::kAlphaMask) != 0;
-  SurfaceRowWriter writer(pixels_, alphaMask);
+  SurfaceRowWriter writer(alphaMask ? nullptr : &pixels_, alphaMask ? &pixels_ : nullptr);
   if (const KitResult result = image_codec::DecodeRows(bytes, writer); result != kKitOk) {
     Reset();
     return result;
@@ -235,6 +263,44 @@ KitResult KitSurface::CreateFromMemory(uint32_t options, std::span<const uint8_t
   height_ = writer.Height();
   alphaMask_ = alphaMask;
   return kKitOk;
+}
+
+KitResult KitSurface::CreatePairFromArchive(KitArchive& archive, std::u16string_view path,
+                                            KitSurface& mask) {
+  KitArchiveEntry entry;
+  if (const KitResult result = archive.OpenEntry(path, entry); result != kKitOk) {
+    Reset();
+    mask.Reset();
+    return result;
+  }
+  return CreatePairFromMemory(entry.Bytes(), mask);
+}
+
+KitResult KitSurface::CreatePairFromMemory(std::span<const uint8_t> bytes, KitSurface& mask) {
+  Reset();
+  mask.Reset();
+  if (&mask == this) return kKitErrInvalidParams;
+  if (bytes.empty()) return kKitErrInvalidParams;
+  SurfaceRowWriter writer(&pixels_, &mask.pixels_);
+  if (const KitResult result = image_codec::DecodeRows(bytes, writer); result != kKitOk) {
+    Reset();
+    mask.Reset();
+    return result;
+  }
+  width_ = mask.width_ = writer.Width();
+  height_ = mask.height_ = writer.Height();
+  alphaMask_ = false;
+  mask.alphaMask_ = true;
+  return kKitOk;
+}
+
+void KitSurface::TakePixels(KitSurface& other) {
+  if (&other == this) return;
+  pixels_ = std::move(other.pixels_);
+  width_ = other.width_;
+  height_ = other.height_;
+  alphaMask_ = other.alphaMask_;
+  other.Reset();
 }
 
 uint32_t KitSurface::GetPixel(int32_t x, int32_t y) const {

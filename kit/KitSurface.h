@@ -59,6 +59,14 @@ class KitSurface {
   // size. On failure the surface is left without pixels.
   KitResult CreateFromArchive(uint32_t options, KitArchive& archive, std::u16string_view path);
   KitResult CreateFromMemory(uint32_t options, std::span<const uint8_t> bytes);
+  // One decode for both forms of a picture: this surface gets the colour
+  // (option 0), mask the alpha mask (option kAlphaMask), as the two loads
+  // above would give them. On failure both are left without pixels.
+  KitResult CreatePairFromArchive(KitArchive& archive, std::u16string_view path, KitSurface& mask);
+  KitResult CreatePairFromMemory(std::span<const uint8_t> bytes, KitSurface& mask);
+  // Moves the other surface's pixels, size and form here (the colour key
+  // stays); the other is left without pixels.
+  void TakePixels(KitSurface& other);
 
   int32_t GetWidth() const { return width_; }
   int32_t GetHeight() const { return height_; }

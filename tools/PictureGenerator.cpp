@@ -15,34 +15,35 @@ int GeneratePictures(std::vector<Picture>& pictures) {
   menu::Faces faces;
   if (faces.Open() != 0) return 1;
   pictures.clear();
-  // PNG is already deflated: only the sheets and the large pictures, whose
-  // flat areas the pack's own stream still shrinks, are compressed.
-  auto add = [&pictures](const char* path, image_codec::RgbaImage image, bool compress = false) {
-    pictures.push_back({path, std::move(image), compress});
+  // PNG is already deflated, so every picture is stored: a second stream
+  // saves a few per cent of the file and costs an inflate and a buffer of
+  // the picture's size at every load.
+  auto add = [&pictures](const char* path, image_codec::RgbaImage image) {
+    pictures.push_back({path, std::move(image), false});
   };
 
   image_codec::RgbaImage sheet;
   for (int number = 1; number <= 3; ++number) {
     if (DrawKitFontSheet(number, sheet) != 0) return 1;
     add(number == 1 ? "/Data/font_1.png" : number == 2 ? "/Data/font_2.png" : "/Data/font_3.png",
-        std::move(sheet), true);
+        std::move(sheet));
   }
   if (DrawMenuFontSheet(MenuFont::kBig, sheet) != 0) return 1;
-  add("/Data/Menu/font.png", std::move(sheet), true);
+  add("/Data/Menu/font.png", std::move(sheet));
   if (DrawMenuFontSheet(MenuFont::kSmall, sheet) != 0) return 1;
-  add("/Data/Menu/font_menu_small.png", std::move(sheet), true);
+  add("/Data/Menu/font_menu_small.png", std::move(sheet));
 
-  add("/Data/PL_ALPHA.png", match::FigureMasks(), true);
+  add("/Data/PL_ALPHA.png", match::FigureMasks());
   add("/Data/ball.png", match::Ball());
   add("/Data/branka.png", match::Goal());
   add("/Data/branka_shadow.png", match::GoalShadow());
-  add("/Data/lines_shadow.png", match::LinesShadow(), true);
+  add("/Data/lines_shadow.png", match::LinesShadow());
   image_codec::RgbaImage loading;
   if (match::Loading(loading) != 0) return 1;
-  add("/Data/loading.png", std::move(loading), true);
-  add("/Data/players_shadow.png", match::FigureShadowMasks(), true);
+  add("/Data/loading.png", std::move(loading));
+  add("/Data/players_shadow.png", match::FigureShadowMasks());
   add("/Data/players_shadow_bl.png", match::ShadowColour());
-  add("/Data/scoreboard_top.png", match::Scoreboard(), true);
+  add("/Data/scoreboard_top.png", match::Scoreboard());
   add("/Data/stadion_bottom.png", match::StadiumBottom());
   add("/Data/stadion_leftside.png", match::StadiumSide(true));
   add("/Data/stadion_rightside.png", match::StadiumSide(false));
@@ -56,17 +57,17 @@ int GeneratePictures(std::vector<Picture>& pictures) {
   add("/Data/Menu/board_dot_green.png", menu::Dot(true));
   add("/Data/Menu/board_sipka.png", menu::ListArrow(false));
   add("/Data/Menu/board_sipka_up.png", menu::ListArrow(true));
-  add("/Data/Menu/board_tables.png", menu::ListBoard(), true);
+  add("/Data/Menu/board_tables.png", menu::ListBoard());
   add("/Data/Menu/enter_valid_email.png", menu::EmailHint(faces));
-  add("/Data/Menu/final_tournament_table.png", menu::Bracket(faces), true);
-  add("/Data/Menu/group_tournament_table.png", menu::GroupTable(), true);
-  add("/Data/Menu/keyboard_off.png", menu::Keyboard(faces, false), true);
-  add("/Data/Menu/keyboard_on.png", menu::Keyboard(faces, true), true);
+  add("/Data/Menu/final_tournament_table.png", menu::Bracket(faces));
+  add("/Data/Menu/group_tournament_table.png", menu::GroupTable());
+  add("/Data/Menu/keyboard_off.png", menu::Keyboard(faces, false));
+  add("/Data/Menu/keyboard_on.png", menu::Keyboard(faces, true));
   add("/Data/Menu/lost_state.png", menu::LostState(faces));
-  add("/Data/Menu/menu_background.png", menu::Background(), true);
-  add("/Data/Menu/msg_box_large.png", menu::LargeBox(), true);
-  add("/Data/Menu/msg_box_mid.png", menu::MiddleBox(), true);
-  add("/Data/Menu/new_continue_tournament.png", menu::SmallBox(), true);
+  add("/Data/Menu/menu_background.png", menu::Background());
+  add("/Data/Menu/msg_box_large.png", menu::LargeBox());
+  add("/Data/Menu/msg_box_mid.png", menu::MiddleBox());
+  add("/Data/Menu/new_continue_tournament.png", menu::SmallBox());
   add("/Data/Menu/options_connected.png", menu::OptionsConnected(faces));
   add("/Data/Menu/select_ball.png", menu::SelectionBall());
   add("/Data/Menu/select_center.png", menu::ValueBox(193, 37));

@@ -374,6 +374,49 @@ TEST_F(GraphicsPackTest, FormsCopyTheirPixels) {
   }
 }
 
+// Loads in a row reuse one decode of a picture; each must still get the
+// pixels of its own source, also when the source changes in between.
+TEST_F(GraphicsPackTest, LoadsInARowEachGetTheirOwnSourcesPixels) {
+  image_codec::RgbaImage sheet = MakeImage(4, 1, {248, 0, 0, 255});
+  SetPixel(sheet, 3, 0, {0, 0, 248, 255});
+  folder_.Add("/Data/sheet.png", sheet);
+  folder_.Add("/Data/other.png", MakeImage(1, 1, {0, 0, 248, 255}));
+  OpenPack();
+  KitSurface* left = nullptr;
+  KitSurface* other = nullptr;
+  KitSurface* right = nullptr;
+  ASSERT_EQ(pack_->LoadImageMaskRect(left, u"/Data/sheet.png", {0, 0, 2, 1}), 0);
+  ASSERT_EQ(pack_->LoadImage(other, u"/Data/other.png"), 0);
+  ASSERT_EQ(pack_->LoadImageMaskRect(right, u"/Data/sheet.png", {2, 0, 4, 1}), 0);
+  EXPECT_EQ(At(*left, 0, 0), kRed);
+  EXPECT_EQ(At(*right, 1, 0), kBlue);
+  EXPECT_EQ(At(*other, 0, 0), kBlue);
+
+  // Another pack under the same path: a new cut reads the new picture.
+  PackFolder green;
+  green.Add("/Data/sheet.png", MakeImage(4, 1, {0, 252, 0, 255}));
+  ASSERT_EQ(pack_->OpenArchive(green.Write()), 0);
+  KitSurface* cut = nullptr;
+  ASSERT_EQ(pack_->LoadImageMaskRect(cut, u"/Data/sheet.png", {1, 0, 2, 1}), 0);
+  EXPECT_EQ(At(*cut, 0, 0), 0x07E0);
+
+  // A mask from memory after its colour comes from the bytes it is given,
+  // under the same name, whether or not they are the colour's bytes.
+  image_codec::RgbaImage half = MakeImage(1, 1, {248, 0, 0, 128});
+  const std::vector<uint8_t> soft = image_codec::EncodePng(half);
+  const std::vector<uint8_t> solid = image_codec::EncodePng(MakeImage(1, 1, {248, 0, 0, 255}));
+  KitSurface* colour = nullptr;
+  KitSurface* mask = nullptr;
+  ASSERT_EQ(pack_->LoadImageFromMemory(colour, soft, u"PICTURE"), 0);
+  ASSERT_EQ(pack_->LoadImageMaskFromMemory(mask, solid, u"PICTURE"), 0);
+  EXPECT_EQ(At(*mask, 0, 0), 0xFFFF);
+  ASSERT_EQ(pack_->LoadImageFromMemory(colour, soft, u"FLAG"), 0);
+  ASSERT_EQ(pack_->LoadImageMaskFromMemory(mask, soft, u"FLAG"), 0);
+  EXPECT_EQ(At(*mask, 0, 0), GreyOf(128));
+  EXPECT_TRUE(mask->IsAlphaMask());
+  EXPECT_EQ(At(*colour, 0, 0), kRed);
+}
+
 TEST_F(GraphicsPackTest, ClearEmptiesTheCacheAndLoadsDecodeAgain) {
   folder_.Add("/Data/ball.png", MakeImage(2, 2, {248, 0, 0, 255}));
   OpenPack();
