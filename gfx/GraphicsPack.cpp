@@ -171,22 +171,55 @@ int32_t GraphicsPack::LoadFromMemory(KitSurface*& out, std::span<const uint8_t> 
     return slot == Slot::kFound ? 0 : kFailed;
   }
   packDecode_ = PackDecode{};
+  KitResult result = kKitOk;
   if (mask != 0) {
     // The same picture under the same name was just decoded with its colour.
     if (pending.mask != nullptr && pending.name == name &&
         std::equal(bytes.begin(), bytes.end(), pending.bytes.begin(), pending.bytes.end())) {
       out->TakePixels(*pending.mask);
-      return 0;
+    } else {
+      result = out->CreateFromMemory(surface_option::kAlphaMask, bytes);
     }
-    return out->CreateFromMemory(surface_option::kAlphaMask, bytes);
+  } else {
+    auto decodedMask = std::make_unique<KitSurface>(device_);
+    result = out->CreatePairFromMemory(bytes, *decodedMask);
+    if (result == kKitOk) {
+      pendingMask_ = PendingMask{std::u16string(name), {bytes.begin(), bytes.end()},
+                                 std::move(decodedMask)};
+    }
   }
-  auto decodedMask = std::make_unique<KitSurface>(device_);
-  const KitResult result = out->CreatePairFromMemory(bytes, *decodedMask);
-  if (result == kKitOk) {
-    pendingMask_ = PendingMask{std::u16string(name), {bytes.begin(), bytes.end()},
-                               std::move(decodedMask)};
-  }
+  if (result == kKitOk) ShareWithEqualPicture(*out);
   return result;
+}
+
+namespace {
+
+// A few pixels spread over the picture: pictures that differ mostly differ
+// in one of them, so the full comparison runs on pictures that match.
+bool SamplesMatch(const KitSurface& a, const KitSurface& b) {
+  constexpr std::size_t kSamples = 61;
+  const std::span<const uint16_t> first = a.Pixels();
+  const std::span<const uint16_t> second = b.Pixels();
+  const std::size_t step = std::max<std::size_t>(1, first.size() / kSamples);
+  for (std::size_t i = 0; i < first.size(); i += step) {
+    if (first[i] != second[i]) return false;
+  }
+  return first.back() == second.back();
+}
+
+}  // namespace
+
+void GraphicsPack::ShareWithEqualPicture(KitSurface& fresh) {
+  const KitSurface& picture = fresh;
+  for (int32_t i = 0; i < count_; ++i) {
+    KitSurface& held = *entries_[i].surface;
+    if (&held == &fresh || held.GetWidth() != picture.GetWidth() ||
+        held.GetHeight() != picture.GetHeight() || held.IsAlphaMask() != picture.IsAlphaMask() ||
+        !held.HasPixels() || !SamplesMatch(held, picture)) {
+      continue;
+    }
+    if (fresh.ShareEqualPixels(held)) return;
+  }
 }
 
 int32_t GraphicsPack::CropSurface(KitSurface*& out, const KitSurface* source,

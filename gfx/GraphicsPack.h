@@ -126,6 +126,10 @@ class GraphicsPack {
   // The picture at path decoded with the option, from the last decode when it
   // was the same; null when it cannot be loaded.
   const KitSurface* DecodeFromPack(std::u16string_view path, uint32_t option);
+  // Content files of one kind often carry the same picture (the masks of
+  // pictures drawn in one shape): a new one equal to a cached surface holds
+  // that surface's pixels instead of a second copy.
+  void ShareWithEqualPicture(KitSurface& fresh);
   // Drops what was kept of the last decode, so that no picture stays in
   // memory beyond the loads that can use it.
   void ForgetRecentDecodes();

@@ -222,6 +222,7 @@ KitSurface::~KitSurface() = default;
 void KitSurface::Reset() {
   pixels_.clear();
   pixels_.shrink_to_fit();
+  shared_.reset();
   width_ = 0;
   height_ = 0;
   alphaMask_ = false;
@@ -297,10 +298,36 @@ KitResult KitSurface::CreatePairFromMemory(std::span<const uint8_t> bytes, KitSu
 void KitSurface::TakePixels(KitSurface& other) {
   if (&other == this) return;
   pixels_ = std::move(other.pixels_);
+  shared_ = std::move(other.shared_);
   width_ = other.width_;
   height_ = other.height_;
   alphaMask_ = other.alphaMask_;
   other.Reset();
+}
+
+bool KitSurface::ShareEqualPixels(KitSurface& other) {
+  if (&other == this || !HasPixels() || width_ != other.width_ || height_ != other.height_ ||
+      alphaMask_ != other.alphaMask_ || Buffer() != other.Buffer()) {
+    return false;
+  }
+  if (other.shared_ == nullptr) {
+    // Moving the vector keeps its pixels at their address.
+    other.shared_ = std::make_shared<std::vector<uint16_t>>(std::move(other.pixels_));
+    other.pixels_ = std::vector<uint16_t>();
+  }
+  // Assigning a new vector frees the storage; clear() would keep it.
+  pixels_ = std::vector<uint16_t>();
+  shared_ = other.shared_;
+  return true;
+}
+
+void KitSurface::StopSharing() {
+  if (shared_.use_count() == 1) {
+    pixels_ = std::move(*shared_);
+  } else {
+    pixels_ = *shared_;
+  }
+  shared_.reset();
 }
 
 uint32_t KitSurface::GetPixel(int32_t x, int32_t y) const {
@@ -312,6 +339,8 @@ void KitSurface::SetColorKey(uint32_t colorRef) { colorKey_ = Rgb565FromColorRef
 
 KitResult KitSurface::Blit(int32_t x, int32_t y, const KitSurface* source,
                            const KitRect* sourceRect, uint32_t flags) {
+  // Shared pixels are copied before any pointer into them is taken.
+  Own();
   if (source == nullptr) return kKitErrInvalidParams;
   if (!HasPixels() || !source->HasPixels()) return kKitErrNoPixels;
   KitRect rect;
@@ -354,6 +383,7 @@ KitResult KitSurface::Blit(int32_t x, int32_t y, const KitSurface* source,
 
 KitResult KitSurface::StretchBlit(const KitRect* destRect, const KitSurface* source,
                                   const KitRect* sourceRect, uint32_t flags) {
+  Own();
   if (source == nullptr) return kKitErrInvalidParams;
   if (!HasPixels() || !source->HasPixels()) return kKitErrNoPixels;
   KitRect from;
@@ -390,6 +420,7 @@ KitResult KitSurface::StretchBlit(const KitRect* destRect, const KitSurface* sou
 KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* source,
                                    const KitRect* sourceRect, const KitSurface* mask,
                                    const KitRect* maskRect, uint32_t /*flags*/) {
+  Own();
   if (source == nullptr || mask == nullptr) return kKitErrInvalidParams;
   if (!HasPixels() || !source->HasPixels() || !mask->HasPixels()) return kKitErrNoPixels;
   KitRect from;

@@ -3,6 +3,7 @@
 // never created, or whose load failed, has no pixels: every blit from or onto
 // it is refused and draws nothing.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,7 @@ class KitSurface {
 
   int32_t GetWidth() const { return width_; }
   int32_t GetHeight() const { return height_; }
-  bool HasPixels() const { return !pixels_.empty(); }
+  bool HasPixels() const { return !Buffer().empty(); }
   bool IsAlphaMask() const { return alphaMask_; }
   // The pixel as a COLORREF; 0 outside the surface.
   uint32_t GetPixel(int32_t x, int32_t y) const;
@@ -98,22 +99,44 @@ class KitSurface {
   KitResult DrawText(int32_t x, int32_t y, std::u16string_view text, const KitFont* font,
                      uint32_t alignment, uint32_t flags);
 
-  // Direct access to the pixels (pitch = width).
-  std::span<uint16_t> Pixels() { return pixels_; }
-  std::span<const uint16_t> Pixels() const { return pixels_; }
-  uint16_t* Row(int32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const uint16_t* Row(int32_t y) const {
+  // Direct access to the pixels (pitch = width). The writable forms first
+  // give the surface pixels of its own when it shares them.
+  std::span<uint16_t> Pixels() {
+    Own();
+    return pixels_;
+  }
+  std::span<const uint16_t> Pixels() const { return Buffer(); }
+  uint16_t* Row(int32_t y) {
+    Own();
     return pixels_.data() + static_cast<std::size_t>(y) * width_;
   }
+  const uint16_t* Row(int32_t y) const {
+    return Buffer().data() + static_cast<std::size_t>(y) * width_;
+  }
+
+  // Holds the other surface's pixels instead of its own when both are the
+  // same picture (size, form and every pixel); false, and nothing changes,
+  // when they differ. The other keeps its pixels where they are; a write to
+  // either surface later gives it its own copy again.
+  bool ShareEqualPixels(KitSurface& other);
+  bool SharesPixels() const { return shared_ != nullptr; }
 
  protected:
   KitDevice* Device() const { return device_; }
 
  private:
   void Reset();
+  const std::vector<uint16_t>& Buffer() const { return shared_ != nullptr ? *shared_ : pixels_; }
+  void Own() {
+    if (shared_ != nullptr) StopSharing();
+  }
+  void StopSharing();
 
   KitDevice* device_;
+  // Own pixels, or none while the picture is held in shared_ with other
+  // surfaces that show the same picture.
   std::vector<uint16_t> pixels_;
+  std::shared_ptr<std::vector<uint16_t>> shared_;
   int32_t width_ = 0;
   int32_t height_ = 0;
   bool alphaMask_ = false;

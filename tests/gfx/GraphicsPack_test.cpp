@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/gfx/PackFolder.h"
@@ -415,6 +416,25 @@ TEST_F(GraphicsPackTest, LoadsInARowEachGetTheirOwnSourcesPixels) {
   EXPECT_EQ(At(*mask, 0, 0), GreyOf(128));
   EXPECT_TRUE(mask->IsAlphaMask());
   EXPECT_EQ(At(*colour, 0, 0), kRed);
+}
+
+// Two content files with the same mask keep one copy of it; removing one
+// file's pictures leaves the other's drawing.
+TEST_F(GraphicsPackTest, EqualPicturesFromMemoryShareOneCopy) {
+  const std::vector<uint8_t> red = image_codec::EncodePng(MakeImage(2, 2, {248, 0, 0, 200}));
+  const std::vector<uint8_t> blue = image_codec::EncodePng(MakeImage(2, 2, {0, 0, 248, 200}));
+  std::array<KitSurface*, 4> loaded{};
+  ASSERT_EQ(pack_->LoadImageFromMemory(loaded[0], red, u"RED"), 0);
+  ASSERT_EQ(pack_->LoadImageMaskFromMemory(loaded[1], red, u"RED"), 0);
+  ASSERT_EQ(pack_->LoadImageFromMemory(loaded[2], blue, u"BLUE"), 0);
+  ASSERT_EQ(pack_->LoadImageMaskFromMemory(loaded[3], blue, u"BLUE"), 0);
+  EXPECT_TRUE(loaded[3]->SharesPixels());
+  EXPECT_FALSE(loaded[2]->SharesPixels());
+  EXPECT_EQ(std::as_const(*loaded[1]).Pixels().data(), std::as_const(*loaded[3]).Pixels().data());
+  pack_->RemoveByName(u"RED");
+  EXPECT_EQ(pack_->Count(), 2);
+  EXPECT_EQ(At(*loaded[3], 1, 1), GreyOf(200));
+  EXPECT_EQ(At(*loaded[2], 1, 1), kBlue);
 }
 
 TEST_F(GraphicsPackTest, ClearEmptiesTheCacheAndLoadsDecodeAgain) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "kit/ImageCodec.h"
@@ -92,6 +93,53 @@ TEST_F(KitSurfaceTest, AlphaMaskOptionMakesGreyFromAlpha) {
   EXPECT_EQ(s.Row(0)[0], 0x0000);
   EXPECT_EQ(s.Row(0)[1], (16 << 11) | (32 << 5) | 16);
   EXPECT_EQ(s.Row(0)[2], 0xFFFF);
+}
+
+TEST_F(KitSurfaceTest, PairLoadGivesWhatTheColourAndMaskLoadsGive) {
+  const Bytes png = PngOf(2, 1, {200, 100, 50, 0, 8, 4, 248, 128});
+  KitSurface& colour = Empty();
+  KitSurface& mask = Empty();
+  ASSERT_EQ(colour.CreatePairFromMemory(png, mask), kKitOk);
+  KitSurface& colourAlone = Empty();
+  KitSurface& maskAlone = Empty();
+  ASSERT_EQ(colourAlone.CreateFromMemory(surface_option::kNone, png), kKitOk);
+  ASSERT_EQ(maskAlone.CreateFromMemory(surface_option::kAlphaMask, png), kKitOk);
+  EXPECT_FALSE(colour.IsAlphaMask());
+  EXPECT_TRUE(mask.IsAlphaMask());
+  ExpectPixels(colour, [&](int x, int y) { return colourAlone.Row(y)[x]; });
+  ExpectPixels(mask, [&](int x, int y) { return maskAlone.Row(y)[x]; });
+  EXPECT_NE(colour.CreatePairFromMemory(Bytes{1, 2, 3}, mask), kKitOk);
+  EXPECT_FALSE(colour.HasPixels());
+  EXPECT_FALSE(mask.HasPixels());
+}
+
+// Equal pictures hold one copy of their pixels; a write to either gives it
+// its own again and leaves the other as it was.
+TEST_F(KitSurfaceTest, EqualPicturesShareTheirPixelsUntilOneIsWritten) {
+  KitSurface& first = Numbered(3, 2);
+  KitSurface& second = Numbered(3, 2);
+  KitSurface& mask = Make(3, 2, [](int x, int y) { return static_cast<uint16_t>(1 + y * 3 + x); },
+                          surface_option::kAlphaMask);
+  KitSurface& other = Numbered(3, 2);
+  other.Row(1)[2] = 0;
+  EXPECT_FALSE(second.ShareEqualPixels(other));
+  EXPECT_FALSE(second.ShareEqualPixels(mask));
+  EXPECT_FALSE(second.SharesPixels());
+
+  const uint16_t* kept = std::as_const(first).Row(0);
+  ASSERT_TRUE(second.ShareEqualPixels(first));
+  EXPECT_TRUE(first.SharesPixels());
+  EXPECT_EQ(std::as_const(first).Row(0), kept);
+  EXPECT_EQ(std::as_const(second).Row(0), kept);
+
+  KitSurface& spot = Plain(1, 1, 0x7777);
+  ASSERT_EQ(second.Blit(0, 0, &spot, nullptr, blit_flag::kNone), kKitOk);
+  EXPECT_EQ(second.Row(0)[0], 0x7777);
+  ExpectPixels(first, [](int x, int y) { return static_cast<uint16_t>(1 + y * 3 + x); });
+  first.Pixels()[1] = 0;
+  EXPECT_FALSE(first.SharesPixels());
+  EXPECT_EQ(first.Row(0)[1], 0);
+  EXPECT_EQ(second.Row(0)[1], 2);
 }
 
 TEST_F(KitSurfaceTest, FailedLoadLeavesNoPixels) {
