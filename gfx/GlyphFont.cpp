@@ -64,6 +64,17 @@ void CutCell(KitDevice* device, const KitSurface& sheet, const Band& band, int32
   cell.mask->StretchBlit(nullptr, &sheet, &maskRect, blit_flag::kNone);
 }
 
+// A highlighted band usually draws the same shapes in another colour: its
+// masks (or colours) then hold the normal band's pixels instead of a copy.
+void ShareEqualCell(GlyphCell& normal, GlyphCell& highlighted) {
+  if (normal.mask != nullptr && highlighted.mask != nullptr) {
+    highlighted.mask->ShareEqualPixels(*normal.mask);
+  }
+  if (normal.colour != nullptr && highlighted.colour != nullptr) {
+    highlighted.colour->ShareEqualPixels(*normal.colour);
+  }
+}
+
 constexpr std::u16string_view kNarrowCharacters = u" !,.:I|";
 
 struct FixedAdvances {
@@ -137,6 +148,7 @@ int32_t GraphicsPack::BuildGlyphFont(GlyphFont& first, GlyphFont& second,
 
     CutCell(device_, sheet, band1, start, end, first.cells[n]);
     if (h2 > 0) CutCell(device_, sheet, band2, start, end, second.cells[n]);
+    ShareEqualCell(first.cells[n], second.cells[n]);
     for (GlyphFont* font : {&first, &second}) {
       font->cells[n].left = left;
       font->cells[n].right = right;
