@@ -1,0 +1,80 @@
+// Loaded into the game with LD_PRELOAD by startup_time.sh: prints, in
+// milliseconds since the launcher started the process, when the window is
+// open and when each new picture reaches it (an unchanged frame is not
+// presented again), and ends the process once the wanted picture is shown.
+// The first picture is the empty window, the second the loading picture, the
+// third the first menu frame.
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+double MillisecondsSinceStart() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const char* start = std::getenv("STARTUP_NS");
+  const long long startNs = start != nullptr ? std::atoll(start) : 0;
+  return static_cast<double>(static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec -
+                             startNs) /
+         1e6;
+}
+
+template <typename Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+int pictures = 0;
+uint64_t lastPicture = 0;
+
+// A sampled hash of the window's pixels tells a new picture from a repeat.
+void Presented(SDL_Window* window) {
+  uint64_t hash = 1469598103934665603ULL;
+  if (SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+      surface != nullptr && surface->pixels != nullptr) {
+    const auto* bytes = static_cast<const unsigned char*>(surface->pixels);
+    const long size = static_cast<long>(surface->pitch) * surface->h;
+    for (long i = 0; i < size; i += 7) hash = (hash ^ bytes[i]) * 1099511628211ULL;
+  }
+  if (hash == lastPicture && pictures > 0) return;
+  lastPicture = hash;
+  ++pictures;
+  std::fprintf(stderr, "picture %d %.1f\n", pictures, MillisecondsSinceStart());
+  const char* wanted = std::getenv("STARTUP_PICTURES");
+  if (pictures >= (wanted != nullptr ? std::atoi(wanted) : 3)) _exit(0);
+}
+
+}  // namespace
+
+extern "C" {
+
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
+  static const auto real = Next<SDL_Window* (*)(const char*, int, int, int, int, Uint32)>(
+      "SDL_CreateWindow");
+  SDL_Window* window = real(title, x, y, w, h, flags);
+  std::fprintf(stderr, "window %.1f\n", MillisecondsSinceStart());
+  return window;
+}
+
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+  static const auto real = Next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+  const int result = real(window);
+  Presented(window);
+  return result;
+}
+
+// With a renderer the pixels are not read back; every present counts.
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+  static const auto real = Next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+  real(renderer);
+  lastPicture = 0;
+  Presented(nullptr);
+}
+
+}  // extern "C"
