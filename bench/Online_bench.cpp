@@ -1,8 +1,10 @@
 // The online client against the loopback service in this process, both on
 // /dev/shm: every default team, table and championship downloaded, one job
-// each (a login and a GET on a connection of its own), beside curl's command
-// line sending the same texts in one process (--next); and a cancel during a
-// held download until its worker has ended.
+// each (a login and a GET on a connection of its own, on a worker thread of
+// its own), beside curl's command line sending the same texts in one process
+// (--next); the same without the worker thread, and curl with a connection
+// per job, to show what those two cost; and a cancel during a held download
+// until its worker has ended.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "online/OnlineJobRunner.h"
+#include "online/RunOnlineJob.h"
 #include "platform/HttpSession.h"
 #include "platform/Text.h"
 #include "service/OnlineService.h"
@@ -133,11 +136,14 @@ void BM_OnlineDownloadDefaults(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stage.bytes));
   state.counters["jobs"] = static_cast<double>(stage.jobs.size());
 }
-BENCHMARK(BM_OnlineDownloadDefaults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnlineDownloadDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same requests by curl's command line: one process, one --next pair of
-// requests per job, each written to a file of the game folder.
-void BM_CurlDownloadDefaults(benchmark::State& state) {
+// requests per job, each written to a file of the game folder. curl keeps one
+// connection for every pair unless each GET asks the service to close it
+// (the only header it adds), which gives each pair a connection of its own as
+// each of our jobs has.
+void RunCurl(benchmark::State& state, bool connectionPerJob) {
   Stage& stage = TheStage();
   const std::filesystem::path texts = ShmFolder("curl");
   const std::string url = "http://127.0.0.1:" + std::to_string(stage.port) + "/online/Rodsterball/OnlineUpdate.aspx";
@@ -148,7 +154,8 @@ void BM_CurlDownloadDefaults(benchmark::State& state) {
     const std::filesystem::path get = texts / ("get" + std::to_string(i) + ".txt");
     std::ofstream(get, std::ios::binary) << job.command << "\r\n" << kEmail << "\r\n" << job.code;
     command += std::string(i ? " --next" : "") + " --data-binary @" + (texts / "connect.txt").string() + " -o /dev/null " + url;
-    command += " --next --data-binary @" + get.string() + " -o " + (stage.gameFolder / ("reply" + std::to_string(i))).string() + " " + url;
+    command += " --next --data-binary @" + get.string() + (connectionPerJob ? " -H 'Connection: close'" : "") + " -o " +
+               (stage.gameFolder / ("reply" + std::to_string(i))).string() + " " + url;
   }
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
@@ -157,7 +164,34 @@ void BM_CurlDownloadDefaults(benchmark::State& state) {
   std::error_code error;
   std::filesystem::remove_all(texts, error);
 }
-BENCHMARK(BM_CurlDownloadDefaults)->Unit(benchmark::kMillisecond);
+
+void BM_CurlDownloadDefaults(benchmark::State& state) { RunCurl(state, false); }
+BENCHMARK(BM_CurlDownloadDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two costs of our jobs that curl's single process does not have, each
+// measured apart: a connection per job (curl made to open one per pair) and
+// a worker thread per job (our jobs run on the benchmark's thread instead).
+void BM_CurlDownloadDefaultsConnectionPerJob(benchmark::State& state) { RunCurl(state, true); }
+BENCHMARK(BM_CurlDownloadDefaultsConnectionPerJob)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OnlineDownloadDefaultsWithoutWorker(benchmark::State& state) {
+  Stage& stage = TheStage();
+  const platform::HttpEndpoint endpoint = stage.Endpoint();
+  for (auto _ : state) {
+    for (const Job& job : stage.jobs) {
+      state.PauseTiming();
+      stage.Clear();
+      state.ResumeTiming();
+      std::unique_ptr<platform::HttpSession> connection = platform::HttpSession::Open(endpoint);
+      std::unique_ptr<platform::HttpRequest> request = connection->OpenRequest();
+      OnlineJobState jobState(Inputs(stage, job), std::move(connection), std::move(request));
+      RunOnlineJob(jobState);
+      if (jobState.LastResult() != OnlineResult::kFilesDownloaded) state.SkipWithError("a download failed");
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stage.bytes));
+}
+BENCHMARK(BM_OnlineDownloadDefaultsWithoutWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From the cancel of a download held by the service to the worker's end.
 void BM_OnlineCancelDuringDownload(benchmark::State& state) {
@@ -171,7 +205,11 @@ void BM_OnlineCancelDuringDownload(benchmark::State& state) {
     stage.Clear();
     stage.online->HoldDownloadsAfter(2000);
     runner.Start(Inputs(stage, job));
-    while (!stage.online->DownloadHeld()) std::this_thread::yield();
+    while (!stage.online->DownloadHeld() && !runner.IsFinished()) std::this_thread::yield();
+    if (!stage.online->DownloadHeld()) {
+      state.SkipWithError("the download ended before its hold");
+      break;
+    }
     state.ResumeTiming();
     runner.Finish();
     state.PauseTiming();

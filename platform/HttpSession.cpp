@@ -73,6 +73,8 @@ class CurlRequest : public HttpRequest {
               curl_easy_setopt(easy_, CURLOPT_PROXY, "") == CURLE_OK &&
               curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
               curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              // A download arrives in a few large receives rather than many 16 KB ones.
+              curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, static_cast<long>(kMaxPending)) == CURLE_OK &&
               curl_easy_setopt(easy_, CURLOPT_USERAGENT, endpoint.agent.c_str()) == CURLE_OK &&
               curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_) == CURLE_OK &&
               curl_easy_setopt(easy_, CURLOPT_POST, 1L) == CURLE_OK &&

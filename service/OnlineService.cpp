@@ -53,9 +53,6 @@ bool IsHeaderOfTheServer(const std::string& name) {
   return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
-// Downloads are written in pieces, so a hold falls inside the body.
-constexpr std::size_t kPiece = 16 * 1024;
-
 }  // namespace
 
 OnlineService::OnlineService(ServiceCatalogue catalogue) : catalogue_(std::move(catalogue)) {}
@@ -83,6 +80,7 @@ int OnlineService::Start(int port) {
   server_->Post(kServicePath, [this](const httplib::Request& request, httplib::Response& response) {
     Log(request);
     const ServiceRequest parsed = ParseServiceRequest(request.body);
+    WaitWhileReplyHeld(parsed.command);
     auto body = std::make_shared<std::string>(Reply(request.body));
     const bool download = parsed.command.starts_with("GET ");
     if (!download) {
@@ -91,8 +89,9 @@ int OnlineService::Start(int port) {
     }
     response.set_content_provider(
         body->size(), "application/octet-stream",
+        // The rest of the body in one write; a hold cuts it at its byte.
         [this, body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-          WriteHeld(*body, offset, std::min(length, kPiece), sink.write);
+          WriteHeld(*body, offset, length, sink.write);
           return true;
         });
   });
@@ -125,6 +124,7 @@ void OnlineService::Log(const httplib::Request& request) {
 void OnlineService::Stop() {
   if (server_ == nullptr) return;
   ReleaseDownloads();
+  ReleaseReplies();
   server_->stop();
   if (thread_.joinable()) thread_.join();
   server_.reset();
@@ -141,8 +141,13 @@ void OnlineService::WriteHeld(const std::string& body, std::size_t offset, std::
       } else {
         held_ = true;
         holdChanged_.notify_all();
-        // The server's stop releases the hold too.
-        if (!holdChanged_.wait_for(lock, holdLongest_, [this] { return !holdAfter_; })) holdAfter_.reset();
+        // The server's stop releases too.
+        const uint64_t release = downloadReleases_;
+        if (!holdChanged_.wait_for(lock, holdLongest_, [&] { return downloadReleases_ != release; })) {
+          holdAfter_.reset();
+          ++downloadReleases_;
+          holdChanged_.notify_all();
+        }
       }
     }
   }
@@ -333,7 +338,35 @@ void OnlineService::HoldDownloadsAfter(std::size_t bytes, std::chrono::milliseco
 void OnlineService::ReleaseDownloads() {
   std::lock_guard lock(lock_);
   holdAfter_.reset();
+  ++downloadReleases_;
   holdChanged_.notify_all();
+}
+
+void OnlineService::HoldReplies(const std::string& command, int skip, std::chrono::milliseconds longest) {
+  std::lock_guard lock(lock_);
+  replyHold_ = ReplyHold{command, skip, longest};
+}
+
+void OnlineService::ReleaseReplies() {
+  std::lock_guard lock(lock_);
+  replyHold_.reset();
+  ++replyReleases_;
+  holdChanged_.notify_all();
+}
+
+void OnlineService::WaitWhileReplyHeld(const std::string& command) {
+  std::unique_lock lock(lock_);
+  if (!replyHold_ || replyHold_->command != command) return;
+  if (replyHold_->skip > 0) {
+    --replyHold_->skip;
+    return;
+  }
+  const uint64_t release = replyReleases_;
+  if (!holdChanged_.wait_for(lock, replyHold_->longest, [&] { return replyReleases_ != release; })) {
+    replyHold_.reset();
+    ++replyReleases_;
+    holdChanged_.notify_all();
+  }
 }
 
 bool OnlineService::DownloadHeld() const {

@@ -84,6 +84,10 @@ class OnlineService {
   void ReleaseDownloads();
   // True once a held download has reached its hold.
   bool DownloadHeld() const;
+  // Requests with this command, after the first skip of them, get their
+  // replies only after ReleaseReplies, or after at most the given time.
+  void HoldReplies(const std::string& command, int skip = 0, std::chrono::milliseconds longest = std::chrono::seconds(60));
+  void ReleaseReplies();
 
   void SetLogging(bool on, std::function<void(const LoggedRequest&)> printer = nullptr);
   std::vector<LoggedRequest> Requests() const;
@@ -102,6 +106,13 @@ class OnlineService {
   void Log(const httplib::Request& request);
   void WriteHeld(const std::string& body, std::size_t offset, std::size_t length,
                  const std::function<bool(const char*, std::size_t)>& write);
+  void WaitWhileReplyHeld(const std::string& command);
+
+  struct ReplyHold {
+    std::string command;
+    int skip = 0;
+    std::chrono::milliseconds longest;
+  };
 
   ServiceCatalogue catalogue_;
   std::unique_ptr<httplib::Server> server_;
@@ -115,6 +126,11 @@ class OnlineService {
   std::optional<std::size_t> holdAfter_;
   std::chrono::milliseconds holdLongest_{60000};
   bool held_ = false;
+  // Counted, so that a waiter ends on the release it waited for even when a
+  // new hold is set before it wakes.
+  uint64_t downloadReleases_ = 0;
+  std::optional<ReplyHold> replyHold_;
+  uint64_t replyReleases_ = 0;
   bool logging_ = false;
   std::function<void(const LoggedRequest&)> printer_;
   std::vector<LoggedRequest> requests_;

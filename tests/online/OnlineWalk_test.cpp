@@ -1,14 +1,17 @@
 // The real game through the runner against the loopback service: the online
 // menu's team list, a row's GET, the download with its progress, the
 // refreshed list and the new team among the game's teams; the activation's
-// results; a cancel while receiving and quitting mid-download.
+// results; a cancel while connecting, refreshing or receiving, and quitting
+// mid-download.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "service/OnlineService.h"
 #include "tools/OnlineCatalogue.h"
@@ -144,6 +147,50 @@ TEST_F(OnlineWalk, CancelWhileReceivingAndQuittingMidDownloadLeaveNothingPartial
   EXPECT_FALSE(fs::exists(game_ / "Teams/BYT_TEAM.DAT"));
   EXPECT_EQ(HiddenFiles(), 0u);
   online_->ReleaseDownloads();
+}
+
+// CANCEL on the Connecting box of GET NEW TEAMS and on the Refreshing box
+// after a download, each while the service holds the login: the box gives
+// way at once to the screen under it and no request follows. The held login
+// itself may or may not have reached the service before the cancel.
+TEST_F(OnlineWalk, CancelWhileConnectingOrRefreshingReturnsAtOnce) {
+  struct Case {
+    const char* box;
+    int loginsLetBy;
+    std::string script;
+    std::vector<std::string> commands;
+    bool downloaded;
+  };
+  const std::vector<Case> cases = {
+      {"31", 0,
+       "5 open 27\n+2 key return\n+0 await screen 31\n+2 shot online_31.png\n+1 tap 310 272\n+0 await screen 27\n"
+       "+2 shot online_31_cancelled.png\n+1 quit\n",
+       {}, false},
+      // OK on Files downloaded opens the list, which refreshes itself.
+      {"48", 2,
+       std::string(kToReceiving) + "+0 await screen 36\n+1 tap 300 270\n+0 await screen 48\n+2 shot online_48.png\n"
+                                   "+1 tap 310 272\n+0 await screen 28\n+2 shot online_48_cancelled.png\n+1 quit\n",
+       {"CONNECT", "LIST TEAMS", "CONNECT", "GET TEAMS"}, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.box);
+    const std::size_t before = online_->Requests().size();
+    online_->HoldReplies("CONNECT", test.loginsLetBy, std::chrono::seconds(20));
+    std::string output;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Walk(test.script, output), 0) << output;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the cancel did not wait for the hold";
+    online_->ReleaseReplies();
+    std::vector<std::string> commands;
+    const auto requests = online_->Requests();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+      commands.push_back(requests[i].body.substr(0, requests[i].body.find("\r\n")));
+    }
+    if (commands.size() == test.commands.size() + 1 && commands.back() == "CONNECT") commands.pop_back();
+    EXPECT_EQ(commands, test.commands);
+    EXPECT_EQ(fs::exists(game_ / "Teams/BYT_TEAM.DAT"), test.downloaded);
+    EXPECT_EQ(HiddenFiles(), 0u);
+  }
 }
 
 }  // namespace
