@@ -52,6 +52,7 @@ void CutCell(KitDevice* device, const KitSurface& sheet, const Band& band, int32
              int32_t end, GlyphCell& cell) {
   cell.colour.reset();
   cell.mask.reset();
+  cell.ink = {};
   if (end <= start || !band.FitsIn(sheet)) return;
   const int32_t width = end - start;
   const KitRect colourRect{start, band.colourTop, end, band.colourTop + band.height};
@@ -62,6 +63,7 @@ void CutCell(KitDevice* device, const KitSurface& sheet, const Band& band, int32
   cell.mask = std::make_unique<KitSurface>(device);
   cell.mask->Create(surface_option::kAlphaMask, width, band.height);
   cell.mask->StretchBlit(nullptr, &sheet, &maskRect, blit_flag::kNone);
+  cell.ink = cell.mask->LevelBounds();
 }
 
 // A highlighted band usually draws the same shapes in another colour: its
@@ -167,9 +169,11 @@ int32_t GraphicsPack::DrawText(KitSurface* destination, int32_t x, int32_t y, co
     const int32_t glyph = GlyphIndexOf(ch);
     if (glyph < 0) continue;
     const GlyphCell& cell = font.cells[glyph];
-    if (cell.colour != nullptr && cell.mask != nullptr) {
-      destination->BlitWithMask(pen - cell.left, y, cell.colour.get(), nullptr, cell.mask.get(),
-                                nullptr, blit_flag::kNone);
+    // Only the ink: the clear rest of the cell would leave every pixel as it is.
+    if (cell.colour != nullptr && cell.mask != nullptr && cell.ink.right > cell.ink.left) {
+      destination->BlitWithMask(pen - cell.left + cell.ink.left, y + cell.ink.top,
+                                cell.colour.get(), &cell.ink, cell.mask.get(), &cell.ink,
+                                blit_flag::kNone);
     }
     pen += cell.right - cell.left;
   }

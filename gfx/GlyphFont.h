@@ -13,6 +13,7 @@ struct GlyphCell {
   std::unique_ptr<KitSurface> mask;    // grey opacity, same size
   int32_t left = 0;                    // first column of the glyph inside its cell
   int32_t right = 0;                   // column after its last one; advance = right - left
+  KitRect ink;                         // where the mask is not clear: all the cell draws
 };
 
 struct GlyphFont {

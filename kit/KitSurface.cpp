@@ -4,10 +4,6 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "kit/ImageCodec.h"
 #include "kit/KitArchive.h"
 
@@ -67,7 +63,7 @@ std::vector<uint16_t> DetachBlock(PixelBlock block, int32_t width, int32_t heigh
 // 32 grey steps of a mask's red field a (0..31) become the weights a + (a >> 4),
 // which is (a * 32 + 15) / 31: 0 keeps the destination and 31 gives full weight 32.
 // Each field is then blended on its own as (s * w + d * (32 - w)) >> 5; every
-// sum fits 16 bits, so eight pixels go through in one 128-bit register.
+// sum fits 16 bits, so a vector register takes a pixel in each 16-bit lane.
 inline uint16_t BlendPixel(uint32_t s, uint32_t d, uint32_t grey) {
   const uint32_t level = grey >> 11;
   const uint32_t weight = level + (level >> 4);
@@ -85,88 +81,165 @@ void BlendRow(uint16_t* out, const uint16_t* in, const uint16_t* grey, int32_t c
   for (int32_t i = 0; i < count; ++i) out[i] = BlendPixel(in[i], out[i], grey[i]);
 }
 
-#if defined(__SSE2__)
-// Eight pixels at once, exactly as BlendPixel gives each.
-inline __m128i BlendEight(__m128i s, __m128i d, __m128i grey) {
-  const __m128i level = _mm_srli_epi16(grey, 11);
-  const __m128i weight = _mm_add_epi16(level, _mm_srli_epi16(level, 4));
-  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(32), weight);
-  const auto field = [&](__m128i sf, __m128i df) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sf, weight), _mm_mullo_epi16(df, keep)), 5);
-  };
-  const __m128i six = _mm_set1_epi16(0x3F);
-  const __m128i five = _mm_set1_epi16(0x1F);
-  const __m128i red = field(_mm_srli_epi16(s, 11), _mm_srli_epi16(d, 11));
-  const __m128i green = field(_mm_and_si128(_mm_srli_epi16(s, 5), six),
-                              _mm_and_si128(_mm_srli_epi16(d, 5), six));
-  const __m128i blue = field(_mm_and_si128(s, five), _mm_and_si128(d, five));
-  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, 11), _mm_slli_epi16(green, 5)), blue);
+// Eight and sixteen pixels in the lanes of one vector. Vectors are passed by
+// reference: by value, the wide ones would be passed differently with and
+// without AVX.
+using Lanes8 = uint16_t __attribute__((vector_size(16)));
+using Lanes16 = uint16_t __attribute__((vector_size(32)));
+using Words2 = uint64_t __attribute__((vector_size(16)));
+
+template <class Lanes>
+[[gnu::always_inline]] inline void Load(Lanes& lanes, const uint16_t* at) {
+  std::memcpy(&lanes, at, sizeof(Lanes));
 }
 
-inline __m128i Load(const uint16_t* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+template <class Lanes>
+[[gnu::always_inline]] inline void Store(uint16_t* at, const Lanes& lanes) {
+  std::memcpy(at, &lanes, sizeof(Lanes));
 }
 
-constexpr short kLevelBits = static_cast<short>(0xF800);
-
-// How much of the source eight grey levels let through: all of it (level 31
-// gives weight 32, so the blend is the source itself), none of it (level 0
-// leaves the destination), or a mix. Glyph cells, box edges and pictures are
-// mostly runs of the first two, which then cost a copy or nothing.
-enum class Coverage { kClear, kOpaque, kMixed };
-
-inline Coverage CoverageOf(__m128i grey) {
-  const __m128i levelBits = _mm_set1_epi16(kLevelBits);
-  const __m128i level = _mm_and_si128(grey, levelBits);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(level, _mm_setzero_si128())) == 0xFFFF) {
-    return Coverage::kClear;
-  }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(level, levelBits)) == 0xFFFF) return Coverage::kOpaque;
-  return Coverage::kMixed;
+[[gnu::always_inline]] inline bool AllZero(const Lanes8& lanes) {
+  Words2 words;
+  std::memcpy(&words, &lanes, sizeof(words));
+  return (words[0] | words[1]) == 0;
 }
 
-// Lane k of a load at kKeptLanes + r is kept (all ones) when k < 8 - r.
-alignas(16) constexpr std::array<uint16_t, 16> kKeptLanes{
-    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0};
+[[gnu::always_inline]] inline bool AllZero(const Lanes16& lanes) {
+  Lanes8 low;
+  Lanes8 high;
+  std::memcpy(&low, &lanes, sizeof(low));
+  std::memcpy(&high, reinterpret_cast<const char*>(&lanes) + sizeof(low), sizeof(high));
+  return AllZero(low | high);
+}
 
-// A row of a destination that neither the source nor the mask shares, eight
-// pixels at a time. The last few go with the pixels before them, which keep
-// what they were given.
-void BlendSeparateRow(uint16_t* out, const uint16_t* in, const uint16_t* grey, int32_t count) {
-  if (count < 8) {
-    BlendRow(out, in, grey, count);
-    return;
-  }
+// Every lane exactly as BlendPixel gives it.
+template <class Lanes>
+[[gnu::always_inline]] inline void BlendLanes(Lanes& out, const Lanes& s, const Lanes& d,
+                                              const Lanes& grey) {
+  const Lanes level = grey >> 11;
+  const Lanes weight = level + (level >> 4);
+  const Lanes keep = 32 - weight;
+  const Lanes red = ((s >> 11) * weight + (d >> 11) * keep) >> 5;
+  const Lanes green = (((s >> 5) & 0x3F) * weight + ((d >> 5) & 0x3F) * keep) >> 5;
+  const Lanes blue = ((s & 0x1F) * weight + (d & 0x1F) * keep) >> 5;
+  out = (red << 11) | (green << 5) | blue;
+}
+
+constexpr uint16_t kLevelBits = 0xF800;
+
+// Lane k of the lanes loaded at kKeptLanes + 16 - lanes + r is kept (all
+// ones) when k < lanes - r.
+alignas(32) constexpr std::array<uint16_t, 32> kKeptLanes{
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
+// A row of at least one vector's width, a vector at a time. Lanes whose
+// levels are all 0 (the destination stays) or all 31 (weight 32 gives the
+// source itself) skip the blend: glyph cells, box edges and pictures are
+// mostly such runs. The last few pixels go with the pixels before them,
+// which keep what they were given.
+template <class Lanes>
+[[gnu::always_inline]] inline void BlendBlocks(uint16_t* out, const uint16_t* in,
+                                               const uint16_t* grey, int32_t count) {
+  constexpr int32_t kCount = sizeof(Lanes) / sizeof(uint16_t);
+  Lanes g;
+  Lanes level;
+  Lanes s;
+  Lanes d;
+  Lanes blended;
   int32_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m128i g = Load(grey + i);
-    switch (CoverageOf(g)) {
-      case Coverage::kClear:
-        break;
-      case Coverage::kOpaque:
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Load(in + i));
-        break;
-      case Coverage::kMixed:
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), BlendEight(Load(in + i), Load(out + i), g));
-        break;
+  for (; i + kCount <= count; i += kCount) {
+    Load(g, grey + i);
+    level = g & kLevelBits;
+    if (AllZero(level)) continue;
+    Load(s, in + i);
+    if (AllZero(level ^ kLevelBits)) {
+      Store(out + i, s);
+      continue;
     }
+    Load(d, out + i);
+    BlendLanes(blended, s, d, g);
+    Store(out + i, blended);
   }
   if (i == count) return;
-  const int32_t last = count - 8;
-  const __m128i g = Load(grey + last);
-  if (CoverageOf(g) == Coverage::kClear) return;
-  // Lanes below 8 - (count - i) are pixels already blended.
-  const __m128i doneLanes = Load(kKeptLanes.data() + (count - i));
-  const __m128i d = Load(out + last);
-  const __m128i blended = BlendEight(Load(in + last), d, g);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last),
-                   _mm_or_si128(_mm_and_si128(doneLanes, d), _mm_andnot_si128(doneLanes, blended)));
+  const int32_t last = count - kCount;
+  Load(g, grey + last);
+  level = g & kLevelBits;
+  if (AllZero(level)) return;
+  Lanes kept;
+  Load(kept, kKeptLanes.data() + 16 - kCount + (count - i));
+  Load(s, in + last);
+  Load(d, out + last);
+  BlendLanes(blended, s, d, g);
+  blended = (kept & d) | (~kept & blended);
+  Store(out + last, blended);
+}
+
+// The rows of a blend: where each begins and how far apart they lie.
+struct BlendRows {
+  uint16_t* out;
+  const uint16_t* in;
+  const uint16_t* grey;
+  int32_t outPitch;
+  int32_t inPitch;
+  int32_t greyPitch;
+  int32_t width;
+  int32_t height;
+};
+
+void BlendRowsInOrder(const BlendRows& rows) {
+  for (int32_t row = 0; row < rows.height; ++row) {
+    BlendRow(rows.out + static_cast<std::ptrdiff_t>(row) * rows.outPitch,
+             rows.in + static_cast<std::ptrdiff_t>(row) * rows.inPitch,
+             rows.grey + static_cast<std::ptrdiff_t>(row) * rows.greyPitch, rows.width);
+  }
+}
+
+// Rows of a destination that neither the source nor the mask shares: the
+// widest vectors when a row holds one, else eight pixels, else pixel by pixel.
+template <class Lanes>
+[[gnu::always_inline]] inline void BlendSeparateRowsBy(const BlendRows& rows) {
+  for (int32_t row = 0; row < rows.height; ++row) {
+    BlendBlocks<Lanes>(rows.out + static_cast<std::ptrdiff_t>(row) * rows.outPitch,
+                       rows.in + static_cast<std::ptrdiff_t>(row) * rows.inPitch,
+                       rows.grey + static_cast<std::ptrdiff_t>(row) * rows.greyPitch, rows.width);
+  }
+}
+
+template <class Widest>
+[[gnu::always_inline]] inline void BlendSeparateRowsWith(const BlendRows& rows) {
+  if (rows.width >= static_cast<int32_t>(sizeof(Widest) / sizeof(uint16_t))) {
+    BlendSeparateRowsBy<Widest>(rows);
+  } else if (rows.width >= 8) {
+    BlendSeparateRowsBy<Lanes8>(rows);
+  } else {
+    BlendRowsInOrder(rows);
+  }
+}
+
+using RowsBlender = void (*)(const BlendRows& rows);
+
+void BlendSeparateRowsBy8(const BlendRows& rows) { BlendSeparateRowsWith<Lanes8>(rows); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] void BlendSeparateRowsBy16(const BlendRows& rows) {
+  BlendSeparateRowsWith<Lanes16>(rows);
+}
+
+// Sixteen pixels a vector where the processor has AVX2.
+RowsBlender ChooseRowsBlender() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? BlendSeparateRowsBy16 : BlendSeparateRowsBy8;
 }
 #else
-void BlendSeparateRow(uint16_t* out, const uint16_t* in, const uint16_t* grey, int32_t count) {
-  BlendRow(out, in, grey, count);
-}
+RowsBlender ChooseRowsBlender() { return BlendSeparateRowsBy8; }
 #endif
+
+// Chosen on first use, so that a blit from any static initializer finds it.
+RowsBlender SeparateRowsBlender() {
+  static const RowsBlender chosen = ChooseRowsBlender();
+  return chosen;
+}
 
 // Converts decoded rows into a colour buffer, an alpha-mask buffer or both at
 // once, so that one decode can fill both forms of a picture.
@@ -417,6 +490,19 @@ KitResult KitSurface::StretchBlit(const KitRect* destRect, const KitSurface* sou
   return kKitOk;
 }
 
+KitRect KitSurface::LevelBounds() const {
+  KitRect bounds{width_, height_, 0, 0};
+  for (int32_t y = 0; y < height_; ++y) {
+    const uint16_t* row = Row(y);
+    for (int32_t x = 0; x < width_; ++x) {
+      if ((row[x] & kLevelBits) == 0) continue;
+      bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
+                std::max(bounds.bottom, y + 1)};
+    }
+  }
+  return bounds.right == 0 ? KitRect{} : bounds;
+}
+
 KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* source,
                                    const KitRect* sourceRect, const KitSurface* mask,
                                    const KitRect* maskRect, uint32_t /*flags*/) {
@@ -435,16 +521,18 @@ KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* sourc
   }
   // A surface may be blended through itself; such rows take the pixel loop,
   // whose order gives the same result however the rows overlap.
-  const bool separate = source != this && mask != this;
-  for (int32_t row = 0; row < area.height; ++row) {
-    const uint16_t* in = source->Row(from.top + area.cutTop + row) + from.left + area.cutLeft;
-    const uint16_t* grey = mask->Row(weights.top + area.cutTop + row) + weights.left + area.cutLeft;
-    uint16_t* out = Row(area.y + row) + area.x;
-    if (separate) {
-      BlendSeparateRow(out, in, grey, area.width);
-    } else {
-      BlendRow(out, in, grey, area.width);
-    }
+  const BlendRows rows{Row(area.y) + area.x,
+                       source->Row(from.top + area.cutTop) + from.left + area.cutLeft,
+                       mask->Row(weights.top + area.cutTop) + weights.left + area.cutLeft,
+                       width_,
+                       source->width_,
+                       mask->width_,
+                       area.width,
+                       area.height};
+  if (source != this && mask != this) {
+    SeparateRowsBlender()(rows);
+  } else {
+    BlendRowsInOrder(rows);
   }
   return kKitOk;
 }

@@ -95,6 +95,10 @@ class KitSurface {
   KitResult BlitWithMask(int32_t x, int32_t y, const KitSurface* source,
                          const KitRect* sourceRect, const KitSurface* mask,
                          const KitRect* maskRect, uint32_t flags);
+  // As a mask: the smallest rectangle holding every pixel whose grey level
+  // is above 0. Outside it a masked blit through this mask changes nothing;
+  // empty (all zero) when there is no such pixel.
+  KitRect LevelBounds() const;
   // Draws a text with a kit font, left-aligned, up to its first zero.
   KitResult DrawText(int32_t x, int32_t y, std::u16string_view text, const KitFont* font,
                      uint32_t alignment, uint32_t flags);

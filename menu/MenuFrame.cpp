@@ -39,6 +39,8 @@ constexpr std::array<Dialog, 13> kDialogs{{
 constexpr int32_t kFieldWidth = 300;
 constexpr int32_t kCursorFrames = 4;
 constexpr int32_t kFlashFrames = 8;
+constexpr int32_t kTitleX = 18;
+constexpr int32_t kTitleY = 54;
 
 }  // namespace
 
@@ -48,11 +50,32 @@ KitResult MenuSystem::DrawPicture(KitSurface& target, const ItemImage& image, in
   return target.BlitWithMask(x, y, image.colour, nullptr, image.mask, nullptr, blit_flag::kNone);
 }
 
+void MenuSystem::ComposeTitledBackground() {
+  // Every titled frame begins with the background and the title blended on
+  // it: blended once here, a frame costs one copy. Only a title that lies
+  // wholly on the background gives the same pixels as blending it each frame.
+  titledBackground_.reset();
+  if (background_ == nullptr || !background_->HasPixels() || title_.mask == nullptr) return;
+  const int32_t width = background_->GetWidth();
+  const int32_t height = background_->GetHeight();
+  if (kTitleX + title_.mask->GetWidth() > width || kTitleY + title_.mask->GetHeight() > height) {
+    return;
+  }
+  titledBackground_ = std::make_unique<KitSurface>(device_);
+  titledBackground_->Create(surface_option::kNone, width, height);
+  titledBackground_->Blit(0, 0, background_, nullptr, blit_flag::kNone);
+  DrawPicture(*titledBackground_, title_, kTitleX, kTitleY);
+}
+
 int32_t MenuSystem::DrawFrame(KitSurface& backBuffer) {
   if (keyCaptureDebounce_ > 0) --keyCaptureDebounce_;
-  backBuffer.Blit(0, 0, background_, nullptr, blit_flag::kNone);
-  const ScreenKind kind = Current().kind;
-  if ((kind & screen_kind::kNoTitle) == 0) DrawPicture(backBuffer, title_, 18, 54);
+  const bool titled = (Current().kind & screen_kind::kNoTitle) == 0;
+  if (titled && titledBackground_ != nullptr) {
+    backBuffer.Blit(0, 0, titledBackground_.get(), nullptr, blit_flag::kNone);
+  } else {
+    backBuffer.Blit(0, 0, background_, nullptr, blit_flag::kNone);
+    if (titled) DrawPicture(backBuffer, title_, kTitleX, kTitleY);
+  }
   DrawDialogBase(backBuffer);
   const KitResult result = DrawItems(backBuffer);
   online_->Poll();

@@ -171,6 +171,7 @@ int32_t MenuSystem::LoadResources() {
 
   pack_->LoadImage(background_, u"/Data/Menu/menu_background.png");
   LoadPair(title_, u"/Data/Menu/title.png");
+  ComposeTitledBackground();
 
   if (noTeams_ == 0) RefreshFriendlyChoosers();
   if (noTables_ == 0) RefreshTableChooser();

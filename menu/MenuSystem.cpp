@@ -73,6 +73,7 @@ void MenuSystem::Init(ApplicationServices* application, KitDevice* device, Graph
 
   background_ = nullptr;
   title_ = {};
+  titledBackground_.reset();
   blankFlag_ = {};
   savedChampionship_ = 0;
 

@@ -370,6 +370,7 @@ class MenuSystem {
   void StatsListTap(int32_t y);
 
   // Drawing parts.
+  void ComposeTitledBackground();
   KitResult DrawItems(KitSurface& backBuffer);
   void DrawDialogBase(KitSurface& backBuffer);
   void DrawTableView(KitSurface& backBuffer, ScreenId id);
@@ -417,6 +418,9 @@ class MenuSystem {
   int32_t noTables_ = 0;
   KitSurface* background_ = nullptr;
   ItemImage title_;
+  // The background with the title blended on, made when both are loaded;
+  // null while the title does not lie wholly on the background.
+  std::unique_ptr<KitSurface> titledBackground_;
   ItemImage blankFlag_;
   // Index: the screen id (0 and 46 stay empty).
   std::array<MenuScreen, kLastScreenId + 1> screens_;

@@ -328,16 +328,19 @@ TEST_F(KitSurfaceTest, MaskGreyLevelBlendsSourceOverDestination) {
   }
 }
 
-// Rows of every width up to 41, so that whole blocks of eight, clear blocks
-// and the last few pixels all occur, with levels of every kind.
+// Rows of every width up to 41, so that whole blocks of eight and sixteen,
+// clear and opaque runs and the last few pixels all occur, with levels of
+// every kind.
 TEST_F(KitSurfaceTest, WideMaskedBlitsBlendEveryFieldByTheSameRule) {
   for (int width = 1; width <= 41; ++width) {
     SCOPED_TRACE(width);
     const KitSurface& source = Make(width, 3, [](int x, int y) {
       return static_cast<uint16_t>((x * 40503u + y * 7919u) ^ 0xA5C3u);
     });
-    const KitSurface& mask = Make(width, 3, [](int x, int y) {
+    const KitSurface& mask = Make(width, 3, [width](int x, int y) {
       if ((x / 8 + y) % 3 == 0) return uint16_t{0};  // a clear block
+      // Runs of full level starting at every offset from the row's start.
+      if (((x + width) / 19 + y) % 3 == 1) return uint16_t{0xFFFF};
       const int level = (x * 7 + y * 13) % 32;
       return Rgb565(static_cast<uint8_t>(level << 3), static_cast<uint8_t>(level << 3),
                     static_cast<uint8_t>(level << 3));
