@@ -1,23 +1,23 @@
 #include "platform/HttpSession.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/HttpSessionCurl.h"
 
 namespace platform {
 
 struct HttpSession::Shared {
+  const CurlFunctions& curl;
   CURLM* multi = nullptr;
   HttpEndpoint endpoint;
   std::string url;
 
   ~Shared() {
-    if (multi != nullptr) curl_multi_cleanup(multi);
+    if (multi != nullptr) curl.multiCleanup(multi);
   }
 };
 
@@ -31,28 +31,33 @@ constexpr std::size_t kMaxPending = 64 * 1024;
 // A poll never sleeps longer, so a deadline is checked at least this often.
 constexpr std::chrono::milliseconds kMaxPoll{1000};
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// What a request is without libcurl: it fails as one to a service that
+// cannot be reached.
+class UnsentRequest : public HttpRequest {
+ public:
+  bool Send(std::span<const uint8_t>) override { return false; }
+  std::size_t Read(std::span<uint8_t>) override { return 0; }
+  void Close() override {}
+};
 
 class CurlRequest : public HttpRequest {
  public:
-  explicit CurlRequest(std::shared_ptr<HttpSession::Shared> shared) : shared_(std::move(shared)) {}
+  explicit CurlRequest(std::shared_ptr<HttpSession::Shared> shared)
+      : shared_(std::move(shared)), curl_(shared_->curl) {}
 
   ~CurlRequest() override {
     if (easy_ != nullptr) {
-      if (added_) curl_multi_remove_handle(shared_->multi, easy_);
-      curl_easy_cleanup(easy_);
+      if (added_) curl_.multiRemoveHandle(shared_->multi, easy_);
+      curl_.easyCleanup(easy_);
     }
-    curl_slist_free_all(headers_);
+    curl_.slistFreeAll(headers_);
   }
 
   bool Init() {
-    easy_ = curl_easy_init();
+    easy_ = curl_.easyInit();
     if (easy_ == nullptr) return false;
     for (const char* header : {"Accept:", "Content-Type:", "Expect:"}) {
-      curl_slist* grown = curl_slist_append(headers_, header);
+      curl_slist* grown = curl_.slistAppend(headers_, header);
       if (grown == nullptr) return false;
       headers_ = grown;
     }
@@ -66,30 +71,30 @@ class CurlRequest : public HttpRequest {
     const HttpEndpoint& endpoint = shared_->endpoint;
     static const char kEmpty[] = "";
     const char* data = body_.empty() ? kEmpty : reinterpret_cast<const char*>(body_.data());
-    bool ok = curl_easy_setopt(easy_, CURLOPT_URL, shared_->url.c_str()) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1) == CURLE_OK &&
+    bool ok = curl_.easySetopt(easy_, CURLOPT_URL, shared_->url.c_str()) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1) == CURLE_OK &&
               // The service's address is the setting alone: no proxy, whatever the environment says.
-              curl_easy_setopt(easy_, CURLOPT_PROXY, "") == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_PROXY, "") == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
               // A download arrives in a few large receives rather than many 16 KB ones.
-              curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, static_cast<long>(kMaxPending)) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_USERAGENT, endpoint.agent.c_str()) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_POST, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, data) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE,
+              curl_.easySetopt(easy_, CURLOPT_BUFFERSIZE, static_cast<long>(kMaxPending)) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_USERAGENT, endpoint.agent.c_str()) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_HTTPHEADER, headers_) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_POST, 1L) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_POSTFIELDS, data) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE,
                                static_cast<curl_off_t>(body_.size())) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
+              curl_.easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
                                static_cast<long>(endpoint.timeouts.connect.count())) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &CurlRequest::OnConnected) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlRequest::OnHeader) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK;
-    if (!ok || curl_multi_add_handle(shared_->multi, easy_) != CURLM_OK) return false;
+              curl_.easySetopt(easy_, CURLOPT_PREREQFUNCTION, &CurlRequest::OnConnected) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_PREREQDATA, this) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_HEADERFUNCTION, &CurlRequest::OnHeader) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody) == CURLE_OK &&
+              curl_.easySetopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK;
+    if (!ok || curl_.multiAddHandle(shared_->multi, easy_) != CURLM_OK) return false;
     added_ = true;
     lastActivity_ = SteadyClock::now();
     Pump([this] { return headersIn_; });
@@ -109,7 +114,7 @@ class CurlRequest : public HttpRequest {
       if (paused_) {
         paused_ = false;
         // Delivers what curl held back, through OnBody, before it returns.
-        if (curl_easy_pause(easy_, CURLPAUSE_CONT) != CURLE_OK) break;
+        if (curl_.easyPause(easy_, CURLPAUSE_CONT) != CURLE_OK) break;
         continue;
       }
       if (done_ || failed_) break;
@@ -120,7 +125,7 @@ class CurlRequest : public HttpRequest {
 
   void Close() override {
     closed_.store(true);
-    curl_multi_wakeup(shared_->multi);
+    curl_.multiWakeup(shared_->multi);
   }
 
  private:
@@ -135,7 +140,7 @@ class CurlRequest : public HttpRequest {
         return;
       }
       int running = 0;
-      if (curl_multi_perform(shared_->multi, &running) != CURLM_OK) {
+      if (curl_.multiPerform(shared_->multi, &running) != CURLM_OK) {
         failed_ = true;
         return;
       }
@@ -151,13 +156,13 @@ class CurlRequest : public HttpRequest {
         }
         wait = std::min(wait, idle - quiet);
       }
-      curl_multi_poll(shared_->multi, nullptr, 0, static_cast<int>(std::max<int64_t>(wait.count(), 1)), nullptr);
+      curl_.multiPoll(shared_->multi, nullptr, 0, static_cast<int>(std::max<int64_t>(wait.count(), 1)), nullptr);
     }
   }
 
   void CollectDone() {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(shared_->multi, &left)) {
+    while (CURLMsg* message = curl_.multiInfoRead(shared_->multi, &left)) {
       if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
         done_ = true;
         if (message->data.result != CURLE_OK) failed_ = true;
@@ -203,6 +208,7 @@ class CurlRequest : public HttpRequest {
   }
 
   std::shared_ptr<HttpSession::Shared> shared_;
+  const CurlFunctions& curl_;
   CURL* easy_ = nullptr;
   curl_slist* headers_ = nullptr;
   std::vector<uint8_t> body_;
@@ -222,9 +228,14 @@ class CurlRequest : public HttpRequest {
 }  // namespace
 
 std::unique_ptr<HttpSession> HttpSession::Open(const HttpEndpoint& endpoint) {
-  InitCurlOnce();
-  auto shared = std::make_shared<Shared>();
-  shared->multi = curl_multi_init();
+  return Open(endpoint, kCurlLibrary);
+}
+
+std::unique_ptr<HttpSession> HttpSession::Open(const HttpEndpoint& endpoint, const char* curlLibrary) {
+  const CurlFunctions* curl = LoadCurl(curlLibrary);
+  if (curl == nullptr) return std::unique_ptr<HttpSession>(new HttpSession(nullptr));
+  auto shared = std::make_shared<Shared>(*curl);
+  shared->multi = curl->multiInit();
   if (shared->multi == nullptr) return nullptr;
   shared->endpoint = endpoint;
   shared->url = "http://" + endpoint.host + ":" + std::to_string(endpoint.port) + "/" + endpoint.object;
@@ -234,6 +245,7 @@ std::unique_ptr<HttpSession> HttpSession::Open(const HttpEndpoint& endpoint) {
 HttpSession::~HttpSession() = default;
 
 std::unique_ptr<HttpRequest> HttpSession::OpenRequest() {
+  if (shared_ == nullptr) return std::make_unique<UnsentRequest>();
   auto request = std::make_unique<CurlRequest>(shared_);
   if (!request->Init()) return nullptr;
   return request;

@@ -3,7 +3,9 @@
 // open and when each new picture reaches it (an unchanged frame is not
 // presented again), and ends the process once the wanted picture is shown.
 // The first picture is the empty window, the second the loading picture, the
-// third the first menu frame.
+// third the first menu frame. With STARTUP_MARKS set it also tells when the
+// probe was loaded (the libraries' set-up before main is done by then) and
+// when each SDL subsystem's start began and ended.
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -28,6 +30,14 @@ double MillisecondsSinceStart() {
 template <typename Function>
 Function Next(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+bool MarksWanted() { return std::getenv("STARTUP_MARKS") != nullptr; }
+
+__attribute__((constructor)) void OnLoaded() {
+  if (MarksWanted() && std::getenv("STARTUP_NS") != nullptr) {
+    std::fprintf(stderr, "mark loaded %.1f\n", MillisecondsSinceStart());
+  }
 }
 
 int pictures = 0;
@@ -60,6 +70,14 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint
   SDL_Window* window = real(title, x, y, w, h, flags);
   std::fprintf(stderr, "window %.1f\n", MillisecondsSinceStart());
   return window;
+}
+
+int SDL_InitSubSystem(Uint32 flags) {
+  static const auto real = Next<int (*)(Uint32)>("SDL_InitSubSystem");
+  if (MarksWanted()) std::fprintf(stderr, "mark init-%x-begin %.1f\n", flags, MillisecondsSinceStart());
+  const int result = real(flags);
+  if (MarksWanted()) std::fprintf(stderr, "mark init-%x-end %.1f\n", flags, MillisecondsSinceStart());
+  return result;
 }
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {

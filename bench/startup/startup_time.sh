@@ -9,10 +9,13 @@ runs=${2:-7}
 probe="$build/bench/librb_startup_probe.so"
 launch="$build/bench/rb_startup_launch"
 times=$(mktemp)
-trap 'rm -f "$times"' EXIT
+# A guard folder of its own: a copy of the game running elsewhere for this
+# user would otherwise make each start here end at once as a second copy.
+guards=$(mktemp -d)
+trap 'rm -rf "$times" "$guards"' EXIT
 cd "$build/game"
 for ((i = 0; i < runs; ++i)); do
-  xvfb-run -a env SDL_AUDIODRIVER=dummy LD_PRELOAD="$probe" "$launch" ./rodster 2>&1 |
+  xvfb-run -a env SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$guards" LD_PRELOAD="$probe" "$launch" ./rodster 2>&1 |
     awk '/^window/ {w = $2} /^picture 2 / {l = $3} /^picture 3 / {m = $3} END {print w, l, m}' |
     tee -a "$times"
 done

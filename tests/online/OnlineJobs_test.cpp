@@ -178,6 +178,22 @@ TEST_F(OnlineJobs, RepliesMapToTheirResults) {
   EXPECT_EQ(RunJob(port, JobInputs(OnlineJob::kActivate, folder_))->LastResult(), OnlineResult::kFailed);
 }
 
+// Without libcurl on the machine a job ends as against a service out of
+// reach: it runs, sends nothing and fails.
+TEST_F(OnlineJobs, WithoutCurlAJobFailsAsAgainstNoService) {
+  const uint16_t port = static_cast<uint16_t>(online_->Port());
+  OnlineJobRunner runner(
+      [port] {
+        return std::unique_ptr<platform::HttpConnection>(
+            platform::HttpSession::Open(LoopbackEndpoint(port, std::chrono::seconds(30)), "librb-no-such-curl.so.4"));
+      },
+      OnlineJobRunner::kFinishWait);
+  const std::shared_ptr<OnlineJobState> job = RunToEnd(runner, JobInputs(OnlineJob::kConnect, folder_));
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(job->LastResult(), OnlineResult::kFailed);
+  EXPECT_EQ(Run(OnlineJob::kConnect)->LastResult(), OnlineResult::kSucceeded) << "the real library serves";
+}
+
 TEST_F(OnlineJobs, ListsOfferWhatTheLoginLacks) {
   auto teams = Run(OnlineJob::kListTeams);
   ASSERT_EQ(teams->LastResult(), OnlineResult::kListReceived);

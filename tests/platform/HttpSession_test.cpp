@@ -160,3 +160,25 @@ TEST(HttpSession, CloseFromAnotherThreadEndsAWaitingReadAtOnce) {
 }
 
 }  // namespace
+
+TEST(HttpSession, WithoutCurlEveryRequestFailsAsToAServiceOutOfReach) {
+  RawHttpServer server([](const RawHttpServer::Request&, const RawHttpServer::Reply& reply) {
+    return reply.Whole("OK\r\n");
+  });
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto session = platform::HttpSession::Open(EndpointFor(server.Port()), "librb-no-such-curl.so.4");
+    ASSERT_NE(session, nullptr) << "a session, so that the job runs and reports its failure";
+    auto request = session->OpenRequest();
+    ASSERT_NE(request, nullptr);
+    EXPECT_FALSE(request->Send(Bytes("CONNECT\r\n")));
+    std::vector<uint8_t> buffer(16);
+    EXPECT_EQ(request->Read(buffer), 0u);
+    request->Close();
+  }
+  EXPECT_TRUE(server.Requests().empty());
+  // The real library still serves beside the missing one.
+  auto session = platform::HttpSession::Open(EndpointFor(server.Port()));
+  auto request = session->OpenRequest();
+  ASSERT_TRUE(request->Send(Bytes("x")));
+  EXPECT_EQ(ReadAll(*request, 64), "OK\r\n");
+}
