@@ -30,7 +30,7 @@ void ChampionshipList::Init(GraphicsPack* pack) {
   pack_ = pack;
   count_ = 0;
   current_ = -1;
-  for (Slot& slot : slots_) slot = Slot{};
+  slots_.Clear();
 }
 
 int32_t ChampionshipList::ScanChampionships() {
@@ -66,7 +66,7 @@ int32_t ChampionshipList::ScanChampionships() {
     ++count_;
   }
   current_ = 0;
-  SelectionSortByName(std::span<Slot>(slots_.data(), static_cast<std::size_t>(count_)));
+  SelectionSortByName(slots_, static_cast<std::size_t>(count_));
   return 0;
 }
 

@@ -30,7 +30,7 @@ void TableList::Init(GraphicsPack* pack) {
 void TableList::Clear() {
   count_ = 0;
   current_ = -1;
-  slots_.fill(Slot{});
+  slots_.Clear();
 }
 
 void TableList::Append(std::u16string_view fileName) {
@@ -80,7 +80,7 @@ int32_t TableList::ScanChampionshipTables(
 }
 
 void TableList::SortByName() {
-  SelectionSortByName(std::span<Slot>(slots_.data(), static_cast<std::size_t>(count_)));
+  SelectionSortByName(slots_, static_cast<std::size_t>(count_));
 }
 
 void TableList::PickRandom() { current_ = count_ > 0 ? platform::Rand() % count_ : -1; }

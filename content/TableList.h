@@ -10,6 +10,7 @@
 #include "gfx/GraphicsPack.h"
 #include "content/ContentText.h"
 #include "content/ImagePair.h"
+#include "content/ListSlots.h"
 
 class TableList {
  public:
@@ -60,5 +61,5 @@ class TableList {
   GraphicsPack* pack_ = nullptr;
   int32_t count_ = 0;
   int32_t current_ = -1;
-  std::array<Slot, kCapacity> slots_{};
+  ListSlots<Slot, kCapacity> slots_;
 };

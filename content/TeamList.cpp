@@ -105,7 +105,7 @@ int32_t TeamList::ScanChampionshipTeams(std::span<const ListName, kChampionshipE
 }
 
 void TeamList::SortByName() {
-  SelectionSortByName(std::span<Slot>(slots_.data(), static_cast<std::size_t>(count_)));
+  SelectionSortByName(slots_, static_cast<std::size_t>(count_));
 }
 
 std::u16string_view TeamList::CurrentName() const {
@@ -206,7 +206,7 @@ void TeamList::SelectByPath(std::u16string_view path) {
 void TeamList::Clear() {
   count_ = 0;
   current_ = -1;
-  slots_.fill(Slot{});
+  slots_.Clear();
 }
 
 int32_t TeamList::AddTeam(std::u16string_view path) {

@@ -11,6 +11,7 @@
 #include "gfx/GraphicsPack.h"
 #include "content/ContentText.h"
 #include "content/ImagePair.h"
+#include "content/ListSlots.h"
 #include "content/TeamUnlocks.h"
 
 class FixtureList;
@@ -101,5 +102,5 @@ class TeamList {
   const TeamUnlocks* unlocks_ = nullptr;
   int32_t count_ = 0;
   int32_t current_ = -1;
-  std::array<Slot, kCapacity> slots_{};
+  ListSlots<Slot, kCapacity> slots_;
 };

@@ -205,6 +205,26 @@ TEST_F(ListsTest, TeamListStopsAtItsCapacity) {
   EXPECT_EQ(teams_->AddTeam(u"Teams\\ZUL_TEAM.DAT"), 1);
 }
 
+// Group lines keep views into the list's slots: a slot stays where it is
+// while the list grows past it, is rescanned and is cleared.
+TEST_F(ListsTest, ViewsIntoASlotStayWithTheSlot) {
+  ASSERT_EQ(teams_->ScanTeams(TeamList::kListNoBonusTeams), 0);
+  const std::u16string_view first = teams_->PathAt(0);
+  EXPECT_EQ(first, u"Teams\\ALP_TEAM.DAT");
+  for (int i = 0; i < 40; ++i) {
+    char code[4];
+    std::snprintf(code, sizeof code, "%03d", i);
+    PutTeam(Team(code, std::string("Team ") + code));
+  }
+  ASSERT_EQ(teams_->ScanTeams(TeamList::kListNoBonusTeams), 0);
+  EXPECT_EQ(teams_->Count(), 43);
+  EXPECT_EQ(teams_->PathAt(0).data(), first.data());
+  EXPECT_EQ(first.substr(0, first.find(u'\0')), u"Teams\\ALP_TEAM.DAT");
+  EXPECT_EQ(teams_->PathAt(42), u"Teams\\ZUL_TEAM.DAT");
+  teams_->Clear();
+  EXPECT_EQ(first[0], u'\0');
+}
+
 TEST_F(ListsTest, NoFilesAndNoProgramFolder) {
   std::filesystem::remove_all(folder_ / "Teams");
   EXPECT_EQ(teams_->ScanTeams(0), 1);
