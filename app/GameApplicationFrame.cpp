@@ -62,8 +62,13 @@ void GameApplication::ServeRequests(KitSurface& backBuffer) {
 
 int32_t GameApplication::OnSurfacesRestored() {
   if (loading_ == 1) {
-    loadingPicture_->CreateFromArchive(surface_option::kNone, graphicsPack_->GetArchive(),
-                                       u"/Data/loading.png");
+    // Start-up reports restored surfaces twice (after the start and after the
+    // first turn of the display); surfaces are never lost here, so a picture
+    // read the first time is the one a second read would give.
+    if (!loadingPicture_->HasPixels()) {
+      loadingPicture_->CreateFromArchive(surface_option::kNone, graphicsPack_->GetArchive(),
+                                         u"/Data/loading.png");
+    }
     return 0;
   }
   if (LoadMatchGraphics() == 0) {

@@ -114,6 +114,10 @@ KitResult DecodePng(std::span<const uint8_t> bytes, RowSink& sink) {
   PngSource source{bytes.data(), bytes.size(), 0};
   png_set_read_fn(handle.png(), &source, ReadFromSource);
   png_set_user_limits(handle.png(), kMaxDimension, kMaxDimension);
+  // Every chunk's CRC is checked over its stored bytes, so a damaged image is
+  // still refused; zlib's own checksum of the inflated bytes adds nothing to
+  // that and cost a sixth of each decode.
+  png_set_option(handle.png(), PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 
   PngLayout layout{};
   if (!ReadPngHeader(handle.png(), handle.info(), &layout)) return kKitErrImageFormat;

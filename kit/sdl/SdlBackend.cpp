@@ -72,8 +72,20 @@ bool RendersInSoftware(SDL_Renderer* renderer) {
 
 SdlBackend::~SdlBackend() { Close(); }
 
+bool SdlBackend::StartVideo() {
+  // The game reads keys, never composed text. SDL opens X's input method for
+  // text input all the same, and that parses the locale's whole compose table
+  // (thousands of lines, most of SDL's start) unless the user named a table;
+  // an empty one makes no difference to the keys the game reads.
+  const bool noComposeTable = std::getenv("XCOMPOSEFILE") == nullptr;
+  if (noComposeTable) setenv("XCOMPOSEFILE", "/dev/null", 0);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (noComposeTable) unsetenv("XCOMPOSEFILE");
+  return started;
+}
+
 KitResult SdlBackend::Open(const AppConfig& config) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartVideo()) {
     return kKitErrDisplay;
   }
   videoStarted_ = true;

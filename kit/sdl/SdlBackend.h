@@ -43,6 +43,8 @@ class SdlBackend final : public KitBackend {
   uint32_t WindowId() const;
 
  private:
+  // SDL's video subsystem; false when it does not start.
+  bool StartVideo();
   bool OpenAcceleratedRenderer();
   void Draw();
   void DrawWithRenderer();

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <filesystem>
@@ -112,6 +113,22 @@ TEST(ImageCodecPng, WritePngFileWritesWhatDecodesBack) {
   RgbaImage decoded;
   ASSERT_EQ(Decode(bytes, decoded), kKitOk);
   EXPECT_EQ(decoded.rgba, image.rgba);
+}
+
+TEST(ImageCodecPng, ADamagedByteOfThePixelDataIsRefused) {
+  RgbaImage image{16, 16, {}};
+  for (int i = 0; i < 16 * 16 * 4; ++i) image.rgba.push_back(static_cast<uint8_t>(i * 7));
+  const Bytes png = image_codec::EncodePng(image);
+  const auto idat = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  ASSERT_NE(idat, png.end());
+  // Each byte of the chunk's data in turn: the stored checksum no longer fits.
+  const std::size_t start = static_cast<std::size_t>(idat - png.begin()) + 4;
+  for (std::size_t at = start; at < start + 24; ++at) {
+    Bytes damaged = png;
+    damaged[at] ^= 0x10;
+    RgbaImage decoded;
+    EXPECT_EQ(Decode(damaged, decoded), kKitErrImageFormat) << "byte " << at;
+  }
 }
 
 TEST(ImageCodecPng, EncodeRefusesAnInconsistentImage) {

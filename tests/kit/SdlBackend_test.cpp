@@ -115,6 +115,22 @@ TEST(SdlBackendNoDisplayTest, OpenFailsCleanlyWithoutADisplay) {
   EXPECT_TRUE(sink.events.empty());
 }
 
+// The start skips X's compose table for itself only: the environment the
+// process sees afterwards is the one it had.
+TEST(SdlBackendStartTest, TheComposeTableSettingIsLeftAsItWas) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  for (const std::optional<std::string>& setting : {std::optional<std::string>(), std::optional<std::string>("/tmp/own-compose")}) {
+    const ScopedEnv compose("XCOMPOSEFILE", setting);
+    SdlBackend backend;
+    AppConfig config;
+    config.windowTitle = u"SdlBackendStartTest";
+    ASSERT_EQ(backend.Open(config), kKitOk) << SDL_GetError();
+    const char* after = std::getenv("XCOMPOSEFILE");
+    EXPECT_EQ(after != nullptr ? std::optional<std::string>(after) : std::nullopt, setting);
+    backend.Close();
+  }
+}
+
 class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
