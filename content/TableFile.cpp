@@ -29,8 +29,10 @@ int32_t TableFile::Load(std::u16string_view path) {
     const std::u16string name = block.Name();
     if (!IsContentBlockName(name) || reader.ReadBlockData(block, data) != 0) return 1;
     colour = nullptr;
-    pack_->LoadImageFromMemory(colour, data, name);
-    if (mask != nullptr) {
+    if (mask == nullptr) {
+      pack_->LoadImageFromMemoryWithoutMask(colour, data, name);
+    } else {
+      pack_->LoadImageFromMemory(colour, data, name);
       *mask = nullptr;
       pack_->LoadImageMaskFromMemory(*mask, data, name);
     }

@@ -50,8 +50,10 @@ int32_t TeamFile::Load(std::u16string_view path) {
     blockNames_[static_cast<std::size_t>(index)] = name;
     if (reader.ReadBlockData(block, data) != 0) return 1;
     colour = nullptr;
-    pack_->LoadImageFromMemory(colour, data, name);
-    if (mask != nullptr) {
+    if (mask == nullptr) {
+      pack_->LoadImageFromMemoryWithoutMask(colour, data, name);
+    } else {
+      pack_->LoadImageFromMemory(colour, data, name);
       *mask = nullptr;
       pack_->LoadImageMaskFromMemory(*mask, data, name);
     }
@@ -104,7 +106,7 @@ int32_t TeamFile::LoadMatchImages(std::u16string_view path) {
     if (reader.ReadBlockData(block, data) != 0) return 1;
     const bool cachedBefore = IsCached(name);
     sheet = nullptr;
-    pack_->LoadImageFromMemory(sheet, data, name);
+    pack_->LoadImageFromMemoryWithoutMask(sheet, data, name);
     owns = !cachedBefore && sheet != nullptr;
     return 0;
   };

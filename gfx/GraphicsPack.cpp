@@ -154,17 +154,25 @@ const KitSurface* GraphicsPack::DecodeFromPack(std::u16string_view path, uint32_
 
 int32_t GraphicsPack::LoadImageFromMemory(KitSurface*& out, std::span<const uint8_t> bytes,
                                           std::u16string_view name) {
-  return LoadFromMemory(out, bytes, name, 0);
+  return LoadFromMemory(out, bytes, name, 0, true);
+}
+
+int32_t GraphicsPack::LoadImageFromMemoryWithoutMask(KitSurface*& out,
+                                                     std::span<const uint8_t> bytes,
+                                                     std::u16string_view name) {
+  return LoadFromMemory(out, bytes, name, 0, false);
 }
 
 int32_t GraphicsPack::LoadImageMaskFromMemory(KitSurface*& out, std::span<const uint8_t> bytes,
                                               std::u16string_view name) {
-  return LoadFromMemory(out, bytes, name, 1);
+  return LoadFromMemory(out, bytes, name, 1, false);
 }
 
 int32_t GraphicsPack::LoadFromMemory(KitSurface*& out, std::span<const uint8_t> bytes,
-                                     std::u16string_view name, int32_t mask) {
-  PendingMask pending = std::move(pendingMask_);
+                                     std::u16string_view name, int32_t mask, bool maskFollows) {
+  // Only a mask load takes the pending mask; any other load frees it before
+  // decoding, so two pictures' masks are never held at once.
+  PendingMask pending = mask != 0 ? std::move(pendingMask_) : PendingMask{};
   pendingMask_ = PendingMask{};
   if (bytes.empty() || name.empty()) return kFailed;
   if (const Slot slot = TakeEntry(out, name, mask, 0, nullptr); slot != Slot::kAdded) {
@@ -180,6 +188,8 @@ int32_t GraphicsPack::LoadFromMemory(KitSurface*& out, std::span<const uint8_t> 
     } else {
       result = out->CreateFromMemory(surface_option::kAlphaMask, bytes);
     }
+  } else if (!maskFollows) {
+    result = out->CreateFromMemory(surface_option::kNone, bytes);
   } else {
     auto decodedMask = std::make_unique<KitSurface>(device_);
     result = out->CreatePairFromMemory(bytes, *decodedMask);

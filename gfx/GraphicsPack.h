@@ -65,6 +65,10 @@ class GraphicsPack {
                               std::u16string_view name);
   int32_t LoadImageMaskFromMemory(KitSurface*& out, std::span<const uint8_t> bytes,
                                   std::u16string_view name);
+  // LoadImageFromMemory for a picture whose mask is not asked for next: the
+  // same entry, without a mask decoded along with it.
+  int32_t LoadImageFromMemoryWithoutMask(KitSurface*& out, std::span<const uint8_t> bytes,
+                                         std::u16string_view name);
   int32_t CropSurface(KitSurface*& out, const KitSurface* source, std::u16string_view name,
                       KitRect rect);
   int32_t CropSurfaceMask(KitSurface*& out, const KitSurface* source, std::u16string_view name,
@@ -120,7 +124,7 @@ class GraphicsPack {
   int32_t LoadThroughTemporary(KitSurface*& out, std::u16string_view path, int32_t mask,
                                int32_t mirrored, const KitRect* rect);
   int32_t LoadFromMemory(KitSurface*& out, std::span<const uint8_t> bytes, std::u16string_view name,
-                         int32_t mask);
+                         int32_t mask, bool maskFollows);
   int32_t Crop(KitSurface*& out, const KitSurface* source, std::u16string_view name, KitRect rect,
                int32_t mask, int32_t mirrored);
   // The picture at path decoded with the option, from the last decode when it

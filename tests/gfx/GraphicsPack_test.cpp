@@ -416,6 +416,19 @@ TEST_F(GraphicsPackTest, LoadsInARowEachGetTheirOwnSourcesPixels) {
   EXPECT_EQ(At(*mask, 0, 0), GreyOf(128));
   EXPECT_TRUE(mask->IsAlphaMask());
   EXPECT_EQ(At(*colour, 0, 0), kRed);
+
+  // A colour loaded without its mask is the same entry; a mask asked for
+  // later is decoded on its own.
+  KitSurface* alone = nullptr;
+  ASSERT_EQ(pack_->LoadImageFromMemoryWithoutMask(alone, soft, u"SHEET"), 0);
+  EXPECT_EQ(At(*alone, 0, 0), kRed);
+  EXPECT_FALSE(alone->IsAlphaMask());
+  KitSurface* again = nullptr;
+  ASSERT_EQ(pack_->LoadImageFromMemory(again, solid, u"SHEET"), 0);
+  EXPECT_EQ(again, alone);
+  ASSERT_EQ(pack_->LoadImageMaskFromMemory(mask, soft, u"SHEET"), 0);
+  EXPECT_EQ(At(*mask, 0, 0), GreyOf(128));
+  EXPECT_EQ(pack_->FindSurface(u"SHEET", 0, 0, nullptr), alone);
 }
 
 // Two content files with the same mask keep one copy of it; removing one
