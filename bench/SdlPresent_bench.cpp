@@ -32,14 +32,17 @@ void FillFrame(KitSurface& frame, uint16_t seed) {
   }
 }
 
-void PresentFrames(benchmark::State& state, int32_t orientation) {
-  SdlBackend backend;
+bool OpenWindow(SdlBackend& backend, benchmark::State& state) {
   AppConfig config;
   config.windowTitle = u"rb_bench present";
-  if (backend.Open(config) != kKitOk) {
-    state.SkipWithError("no display");
-    return;
-  }
+  if (backend.Open(config) == kKitOk) return true;
+  state.SkipWithError("no display");
+  return false;
+}
+
+void PresentFrames(benchmark::State& state, int32_t orientation) {
+  SdlBackend backend;
+  if (!OpenWindow(backend, state)) return;
   KitDevice device;
   KitSurface frames[2] = {KitSurface(&device), KitSurface(&device)};
   for (int i = 0; i < 2; ++i) {
@@ -55,6 +58,20 @@ void PresentFrames(benchmark::State& state, int32_t orientation) {
   state.counters["cpu_us_per_frame_all_threads"] = (ProcessCpuSeconds() - start) * 1e6 / static_cast<double>(count);
   backend.Close();
 }
+
+// The same frame again and again: each present only finds it standing.
+void BM_PresentStanding(benchmark::State& state) {
+  SdlBackend backend;
+  if (!OpenWindow(backend, state)) return;
+  KitDevice device;
+  KitSurface frame(&device);
+  frame.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
+  FillFrame(frame, 7);
+  backend.Present(frame, orientation::kUpright);
+  for (auto _ : state) backend.Present(frame, orientation::kUpright);
+  backend.Close();
+}
+BENCHMARK(BM_PresentStanding);
 
 void BM_PresentUpright(benchmark::State& state) { PresentFrames(state, orientation::kUpright); }
 BENCHMARK(BM_PresentUpright)->UseRealTime();

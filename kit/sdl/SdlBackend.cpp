@@ -12,6 +12,7 @@
 
 #include "kit/KeyList.h"
 #include "kit/KitSurface.h"
+#include "kit/sdl/FrameHash.h"
 #include "platform/Text.h"
 
 namespace {
@@ -109,7 +110,7 @@ KitResult SdlBackend::Open(const AppConfig& config) {
   // look for events every millisecond; there the wait is a plain sleep.
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   canWaitForEvents_ = driver == "x11" || driver == "wayland";
-  shownFrame_.clear();
+  shownSurface_ = nullptr;
   needsDrawing_ = true;
   Draw();
   stylusHeld_ = false;
@@ -142,7 +143,7 @@ void SdlBackend::Close() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   arrowCursor_ = waitCursor_ = nullptr;
-  shownFrame_.clear();
+  shownSurface_ = nullptr;
   screen_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -253,14 +254,26 @@ void SdlBackend::Present(const KitSurface& backBuffer, int32_t orientation) {
   const std::span<const uint16_t> pixels = backBuffer.Pixels();
   const bool whole = backBuffer.HasPixels() && backBuffer.GetWidth() == kScreenWidth &&
                      backBuffer.GetHeight() == kScreenHeight;
+  const uint64_t hash = whole ? HashFrame(pixels) : 0;
   // A standing picture is not painted again.
-  if (!needsDrawing_ && orientation == lastOrientation_ &&
-      (!whole || std::equal(pixels.begin(), pixels.end(), shownFrame_.begin(), shownFrame_.end()))) {
-    return;
+  const bool standing = !needsDrawing_ && orientation == lastOrientation_ &&
+                        (!whole || (shownSurface_ != nullptr && hash == shownHash_));
+  // An equal frame in another surface is the one to paint from from now on.
+  if (whole) {
+    shownSurface_ = &backBuffer;
+    shownHash_ = hash;
   }
+  if (standing) return;
   lastOrientation_ = orientation;
-  if (whole) shownFrame_.assign(pixels.begin(), pixels.end());
   Draw();
+}
+
+std::span<const uint16_t> SdlBackend::ShownFrame() const {
+  if (shownSurface_ == nullptr || !shownSurface_->HasPixels() || shownSurface_->GetWidth() != kScreenWidth ||
+      shownSurface_->GetHeight() != kScreenHeight) {
+    return {};
+  }
+  return shownSurface_->Pixels();
 }
 
 void SdlBackend::Draw() {
@@ -275,12 +288,13 @@ void SdlBackend::Draw() {
 }
 
 void SdlBackend::DrawWithRenderer() {
-  if (!shownFrame_.empty()) {
-    SDL_UpdateTexture(screen_, nullptr, shownFrame_.data(), kScreenWidth * static_cast<int>(sizeof(uint16_t)));
+  const std::span<const uint16_t> shownFrame = ShownFrame();
+  if (!shownFrame.empty()) {
+    SDL_UpdateTexture(screen_, nullptr, shownFrame.data(), kScreenWidth * static_cast<int>(sizeof(uint16_t)));
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (shownFrame_.empty()) return;
+  if (shownFrame.empty()) return;
   const double angle = lastOrientation_ == orientation::kTurned180 ? 180.0 : 0.0;
   SDL_RenderCopyEx(renderer_, screen_, nullptr, nullptr, angle, nullptr, SDL_FLIP_NONE);
 }
@@ -291,19 +305,20 @@ void SdlBackend::DrawIntoWindow() {
   const SDL_PixelFormat& format = *surface->format;
   const WindowPixels window{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
                             format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask, format.Amask};
-  if (shownFrame_.empty() || !ScreenPainter::CanPaint(window)) {
+  const std::span<const uint16_t> shownFrame = ShownFrame();
+  if (shownFrame.empty() || !ScreenPainter::CanPaint(window)) {
     for (int32_t y = 0; y < surface->h; ++y) {
       std::memset(window.pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch, 0,
                   static_cast<std::size_t>(surface->w) * format.BytesPerPixel);
     }
   }
-  if (!shownFrame_.empty() && ScreenPainter::CanPaint(window)) {
-    painter_.Paint(shownFrame_, window, lastOrientation_ == orientation::kTurned180);
-  } else if (!shownFrame_.empty()) {
+  if (!shownFrame.empty() && ScreenPainter::CanPaint(window)) {
+    painter_.Paint(shownFrame, window, lastOrientation_ == orientation::kTurned180);
+  } else if (!shownFrame.empty()) {
     // A window of another format: painted in ARGB8888, then converted by SDL.
     std::vector<uint32_t> wide(static_cast<std::size_t>(surface->w) * surface->h);
     const WindowPixels argb{reinterpret_cast<uint8_t*>(wide.data()), surface->w * 4, surface->w, surface->h};
-    painter_.Paint(shownFrame_, argb, lastOrientation_ == orientation::kTurned180);
+    painter_.Paint(shownFrame, argb, lastOrientation_ == orientation::kTurned180);
     SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, wide.data(), surface->w * 4,
                       format.format, surface->pixels, surface->pitch);
   }

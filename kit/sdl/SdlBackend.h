@@ -7,8 +7,11 @@
 // costs a fraction of what an OpenGL renderer on a software rasterizer does;
 // an accelerated renderer is used only where a graphics device exists and its
 // driver is not a software one. A frame equal to the one shown is not shown
-// again, and the window is painted anew when it was resized or uncovered.
+// again (a hash of each frame tells, not a copy), and the window is painted
+// anew from the presented surface when it was resized or uncovered, so that
+// surface must live until the next Present or Close.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "kit/KitBackend.h"
@@ -56,8 +59,12 @@ class SdlBackend final : public KitBackend {
   bool videoStarted_ = false;
   bool canWaitForEvents_ = false;
   bool needsDrawing_ = true;
+  // The pixels of the frame last presented, or empty.
+  std::span<const uint16_t> ShownFrame() const;
+
   ScreenPainter painter_;
-  std::vector<uint16_t> shownFrame_;
+  const KitSurface* shownSurface_ = nullptr;
+  uint64_t shownHash_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* screen_ = nullptr;
