@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "kit/KitSurface.h"
+#include "kit/PlainPngReader.h"
 
 namespace image_codec {
 namespace {
@@ -109,6 +110,7 @@ bool ReadPngRows(png_structp png, uint8_t* row, int32_t width, int32_t height, R
 }
 
 KitResult DecodePng(std::span<const uint8_t> bytes, RowSink& sink) {
+  if (ReadPlainPng(bytes, sink)) return kKitOk;
   PngReadHandle handle;
   if (!handle.Valid()) return kKitErrOutOfMemory;
   PngSource source{bytes.data(), bytes.size(), 0};

@@ -30,7 +30,9 @@ KitResult Decode(std::span<const uint8_t> bytes, RgbaImage& image);
 class RowSink {
  public:
   virtual ~RowSink() = default;
-  // Called once with the size, before any row; a nonzero result stops the decode.
+  // Called with the size before any row; a nonzero result stops the decode.
+  // A decode that starts over calls it again, and the rows before count for
+  // nothing.
   virtual KitResult Begin(int32_t width, int32_t height) = 0;
   // One row of width * 4 bytes of RGBA. Rows may come bottom-up (BMP).
   virtual void Row(int32_t y, std::span<const uint8_t> rgba) = 0;
