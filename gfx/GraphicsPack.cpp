@@ -206,15 +206,19 @@ namespace {
 
 // A few pixels spread over the picture: pictures that differ mostly differ
 // in one of them, so the full comparison runs on pictures that match.
-bool SamplesMatch(const KitSurface& a, const KitSurface& b) {
+template <class Pixel>
+bool SamplesMatch(std::span<const Pixel> first, std::span<const Pixel> second) {
   constexpr std::size_t kSamples = 61;
-  const std::span<const uint16_t> first = a.Pixels();
-  const std::span<const uint16_t> second = b.Pixels();
   const std::size_t step = std::max<std::size_t>(1, first.size() / kSamples);
   for (std::size_t i = 0; i < first.size(); i += step) {
     if (first[i] != second[i]) return false;
   }
   return first.back() == second.back();
+}
+
+// Of two surfaces of one size and form.
+bool SamplesMatch(const KitSurface& a, const KitSurface& b) {
+  return a.IsAlphaMask() ? SamplesMatch(a.Greys(), b.Greys()) : SamplesMatch(a.Pixels(), b.Pixels());
 }
 
 }  // namespace

@@ -60,12 +60,16 @@ std::vector<uint16_t> DetachBlock(PixelBlock block, int32_t width, int32_t heigh
   return copy;
 }
 
-// 32 grey steps of a mask's red field a (0..31) become the weights a + (a >> 4),
-// which is (a * 32 + 15) / 31: 0 keeps the destination and 31 gives full weight 32.
+// The level (0..31) of a mask pixel: the red field of an RGB565 grey, the
+// top five bits of a mask's byte.
+inline uint32_t LevelOf(uint16_t grey) { return grey >> 11; }
+inline uint32_t LevelOf(uint8_t grey) { return grey >> 3; }
+
+// 32 levels a (0..31) become the weights a + (a >> 4), which is
+// (a * 32 + 15) / 31: 0 keeps the destination and 31 gives full weight 32.
 // Each field is then blended on its own as (s * w + d * (32 - w)) >> 5; every
 // sum fits 16 bits, so a vector register takes a pixel in each 16-bit lane.
-inline uint16_t BlendPixel(uint32_t s, uint32_t d, uint32_t grey) {
-  const uint32_t level = grey >> 11;
+inline uint16_t BlendPixel(uint32_t s, uint32_t d, uint32_t level) {
   const uint32_t weight = level + (level >> 4);
   const uint32_t keep = 32 - weight;
   const uint32_t red = ((s >> 11) * weight + (d >> 11) * keep) >> 5;
@@ -77,8 +81,9 @@ inline uint16_t BlendPixel(uint32_t s, uint32_t d, uint32_t grey) {
 // Pixel by pixel in order, right also when the rows overlap. No shortcuts
 // for 0 and 32: the blend gives both exactly, and a branch per pixel costs
 // more than it saves on masks with soft edges.
-void BlendRow(uint16_t* out, const uint16_t* in, const uint16_t* grey, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) out[i] = BlendPixel(in[i], out[i], grey[i]);
+template <class Grey>
+void BlendRow(uint16_t* out, const uint16_t* in, const Grey* grey, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) out[i] = BlendPixel(in[i], out[i], LevelOf(grey[i]));
 }
 
 // Eight and sixteen pixels in the lanes of one vector. Vectors are passed by
@@ -86,6 +91,8 @@ void BlendRow(uint16_t* out, const uint16_t* in, const uint16_t* grey, int32_t c
 // without AVX.
 using Lanes8 = uint16_t __attribute__((vector_size(16)));
 using Lanes16 = uint16_t __attribute__((vector_size(32)));
+using Bytes8 = uint8_t __attribute__((vector_size(8)));
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
 using Words2 = uint64_t __attribute__((vector_size(16)));
 
 template <class Lanes>
@@ -96,6 +103,25 @@ template <class Lanes>
 template <class Lanes>
 [[gnu::always_inline]] inline void Store(uint16_t* at, const Lanes& lanes) {
   std::memcpy(at, &lanes, sizeof(Lanes));
+}
+
+// The levels of as many mask pixels as the lanes hold, one in each lane.
+template <class Lanes>
+[[gnu::always_inline]] inline void LoadLevels(Lanes& levels, const uint16_t* grey) {
+  Load(levels, grey);
+  levels = levels >> 11;
+}
+
+[[gnu::always_inline]] inline void LoadLevels(Lanes8& levels, const uint8_t* grey) {
+  Bytes8 bytes;
+  std::memcpy(&bytes, grey, sizeof(bytes));
+  levels = __builtin_convertvector(bytes, Lanes8) >> 3;
+}
+
+[[gnu::always_inline]] inline void LoadLevels(Lanes16& levels, const uint8_t* grey) {
+  Bytes16 bytes;
+  std::memcpy(&bytes, grey, sizeof(bytes));
+  levels = __builtin_convertvector(bytes, Lanes16) >> 3;
 }
 
 [[gnu::always_inline]] inline bool AllZero(const Lanes8& lanes) {
@@ -115,8 +141,7 @@ template <class Lanes>
 // Every lane exactly as BlendPixel gives it.
 template <class Lanes>
 [[gnu::always_inline]] inline void BlendLanes(Lanes& out, const Lanes& s, const Lanes& d,
-                                              const Lanes& grey) {
-  const Lanes level = grey >> 11;
+                                              const Lanes& level) {
   const Lanes weight = level + (level >> 4);
   const Lanes keep = 32 - weight;
   const Lanes red = ((s >> 11) * weight + (d >> 11) * keep) >> 5;
@@ -125,7 +150,7 @@ template <class Lanes>
   out = (red << 11) | (green << 5) | blue;
 }
 
-constexpr uint16_t kLevelBits = 0xF800;
+constexpr uint16_t kFullLevel = 31;
 
 // Lane k of the lanes loaded at kKeptLanes + 16 - lanes + r is kept (all
 // ones) when k < lanes - r.
@@ -138,48 +163,46 @@ alignas(32) constexpr std::array<uint16_t, 32> kKeptLanes{
 // source itself) skip the blend: glyph cells, box edges and pictures are
 // mostly such runs. The last few pixels go with the pixels before them,
 // which keep what they were given.
-template <class Lanes>
+template <class Lanes, class Grey>
 [[gnu::always_inline]] inline void BlendBlocks(uint16_t* out, const uint16_t* in,
-                                               const uint16_t* grey, int32_t count) {
+                                               const Grey* grey, int32_t count) {
   constexpr int32_t kCount = sizeof(Lanes) / sizeof(uint16_t);
-  Lanes g;
   Lanes level;
   Lanes s;
   Lanes d;
   Lanes blended;
   int32_t i = 0;
   for (; i + kCount <= count; i += kCount) {
-    Load(g, grey + i);
-    level = g & kLevelBits;
+    LoadLevels(level, grey + i);
     if (AllZero(level)) continue;
     Load(s, in + i);
-    if (AllZero(level ^ kLevelBits)) {
+    if (AllZero(level ^ kFullLevel)) {
       Store(out + i, s);
       continue;
     }
     Load(d, out + i);
-    BlendLanes(blended, s, d, g);
+    BlendLanes(blended, s, d, level);
     Store(out + i, blended);
   }
   if (i == count) return;
   const int32_t last = count - kCount;
-  Load(g, grey + last);
-  level = g & kLevelBits;
+  LoadLevels(level, grey + last);
   if (AllZero(level)) return;
   Lanes kept;
   Load(kept, kKeptLanes.data() + 16 - kCount + (count - i));
   Load(s, in + last);
   Load(d, out + last);
-  BlendLanes(blended, s, d, g);
+  BlendLanes(blended, s, d, level);
   blended = (kept & d) | (~kept & blended);
   Store(out + last, blended);
 }
 
 // The rows of a blend: where each begins and how far apart they lie.
+template <class Grey>
 struct BlendRows {
   uint16_t* out;
   const uint16_t* in;
-  const uint16_t* grey;
+  const Grey* grey;
   int32_t outPitch;
   int32_t inPitch;
   int32_t greyPitch;
@@ -187,7 +210,8 @@ struct BlendRows {
   int32_t height;
 };
 
-void BlendRowsInOrder(const BlendRows& rows) {
+template <class Grey>
+void BlendRowsInOrder(const BlendRows<Grey>& rows) {
   for (int32_t row = 0; row < rows.height; ++row) {
     BlendRow(rows.out + static_cast<std::ptrdiff_t>(row) * rows.outPitch,
              rows.in + static_cast<std::ptrdiff_t>(row) * rows.inPitch,
@@ -197,8 +221,8 @@ void BlendRowsInOrder(const BlendRows& rows) {
 
 // Rows of a destination that neither the source nor the mask shares: the
 // widest vectors when a row holds one, else eight pixels, else pixel by pixel.
-template <class Lanes>
-[[gnu::always_inline]] inline void BlendSeparateRowsBy(const BlendRows& rows) {
+template <class Lanes, class Grey>
+[[gnu::always_inline]] inline void BlendSeparateRowsBy(const BlendRows<Grey>& rows) {
   for (int32_t row = 0; row < rows.height; ++row) {
     BlendBlocks<Lanes>(rows.out + static_cast<std::ptrdiff_t>(row) * rows.outPitch,
                        rows.in + static_cast<std::ptrdiff_t>(row) * rows.inPitch,
@@ -206,8 +230,8 @@ template <class Lanes>
   }
 }
 
-template <class Widest>
-[[gnu::always_inline]] inline void BlendSeparateRowsWith(const BlendRows& rows) {
+template <class Widest, class Grey>
+[[gnu::always_inline]] inline void BlendSeparateRowsWith(const BlendRows<Grey>& rows) {
   if (rows.width >= static_cast<int32_t>(sizeof(Widest) / sizeof(uint16_t))) {
     BlendSeparateRowsBy<Widest>(rows);
   } else if (rows.width >= 8) {
@@ -217,35 +241,36 @@ template <class Widest>
   }
 }
 
-using RowsBlender = void (*)(const BlendRows& rows);
+// The blenders of one kind of mask pixel, eight lanes and, where the
+// processor has AVX2, sixteen.
+template <class Grey>
+struct RowsBlenders {
+  using Blender = void (*)(const BlendRows<Grey>& rows);
 
-void BlendSeparateRowsBy8(const BlendRows& rows) { BlendSeparateRowsWith<Lanes8>(rows); }
-
+  static void By8(const BlendRows<Grey>& rows) { BlendSeparateRowsWith<Lanes8>(rows); }
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("avx2")]] void BlendSeparateRowsBy16(const BlendRows& rows) {
-  BlendSeparateRowsWith<Lanes16>(rows);
-}
-
-// Sixteen pixels a vector where the processor has AVX2.
-RowsBlender ChooseRowsBlender() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? BlendSeparateRowsBy16 : BlendSeparateRowsBy8;
-}
+  [[gnu::target("avx2")]] static void By16(const BlendRows<Grey>& rows) {
+    BlendSeparateRowsWith<Lanes16>(rows);
+  }
+  static Blender Choose() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? By16 : By8;
+  }
 #else
-RowsBlender ChooseRowsBlender() { return BlendSeparateRowsBy8; }
+  static Blender Choose() { return By8; }
 #endif
-
-// Chosen on first use, so that a blit from any static initializer finds it.
-RowsBlender SeparateRowsBlender() {
-  static const RowsBlender chosen = ChooseRowsBlender();
-  return chosen;
-}
+  // Chosen on first use, so that a blit from any static initializer finds it.
+  static Blender Chosen() {
+    static const Blender chosen = Choose();
+    return chosen;
+  }
+};
 
 // Converts decoded rows into a colour buffer, an alpha-mask buffer or both at
 // once, so that one decode can fill both forms of a picture.
 class SurfaceRowWriter final : public image_codec::RowSink {
  public:
-  SurfaceRowWriter(std::vector<uint16_t>* colour, std::vector<uint16_t>* mask)
+  SurfaceRowWriter(std::vector<uint16_t>* colour, std::vector<uint8_t>* mask)
       : colour_(colour), mask_(mask) {}
 
   KitResult Begin(int32_t width, int32_t height) override {
@@ -267,12 +292,10 @@ class SurfaceRowWriter final : public image_codec::RowSink {
       }
     }
     if (mask_ != nullptr) {
-      uint16_t* out = mask_->data() + offset;
+      // The two low bits of the alpha are in none of its grey's fields.
+      uint8_t* out = mask_->data() + offset;
       const uint8_t* in = rgba.data();
-      for (int32_t x = 0; x < width_; ++x, in += 4) {
-        const uint32_t a = in[3];
-        out[x] = static_cast<uint16_t>(((a >> 3) << 11) | ((a >> 2) << 5) | (a >> 3));
-      }
+      for (int32_t x = 0; x < width_; ++x, in += 4) out[x] = in[3] & 0xFC;
     }
   }
 
@@ -281,7 +304,7 @@ class SurfaceRowWriter final : public image_codec::RowSink {
 
  private:
   std::vector<uint16_t>* colour_;
-  std::vector<uint16_t>* mask_;
+  std::vector<uint8_t>* mask_;
   int32_t width_ = 0;
   int32_t height_ = 0;
 };
@@ -293,9 +316,8 @@ KitSurface::KitSurface(KitDevice* device) : device_(device) {}
 KitSurface::~KitSurface() = default;
 
 void KitSurface::Reset() {
-  pixels_.clear();
-  pixels_.shrink_to_fit();
-  shared_.reset();
+  colours_.Reset();
+  greys_.Reset();
   width_ = 0;
   height_ = 0;
   alphaMask_ = false;
@@ -307,10 +329,15 @@ KitResult KitSurface::Create(uint32_t options, int32_t width, int32_t height) {
       height > image_codec::kMaxDimension) {
     return kKitErrInvalidParams;
   }
-  pixels_.assign(static_cast<std::size_t>(width) * height, 0);
+  alphaMask_ = (options & surface_option::kAlphaMask) != 0;
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  if (alphaMask_) {
+    greys_.own.assign(count, 0);
+  } else {
+    colours_.own.assign(count, 0);
+  }
   width_ = width;
   height_ = height;
-  alphaMask_ = (options & surface_option::kAlphaMask) != 0;
   return kKitOk;
 }
 
@@ -328,7 +355,7 @@ KitResult KitSurface::CreateFromMemory(uint32_t options, std::span<const uint8_t
   Reset();
   if (bytes.empty()) return kKitErrInvalidParams;
   const bool alphaMask = (options & surface_option::kAlphaMask) != 0;
-  SurfaceRowWriter writer(alphaMask ? nullptr : &pixels_, alphaMask ? &pixels_ : nullptr);
+  SurfaceRowWriter writer(alphaMask ? nullptr : &colours_.own, alphaMask ? &greys_.own : nullptr);
   if (const KitResult result = image_codec::DecodeRows(bytes, writer); result != kKitOk) {
     Reset();
     return result;
@@ -355,7 +382,7 @@ KitResult KitSurface::CreatePairFromMemory(std::span<const uint8_t> bytes, KitSu
   mask.Reset();
   if (&mask == this) return kKitErrInvalidParams;
   if (bytes.empty()) return kKitErrInvalidParams;
-  SurfaceRowWriter writer(&pixels_, &mask.pixels_);
+  SurfaceRowWriter writer(&colours_.own, &mask.greys_.own);
   if (const KitResult result = image_codec::DecodeRows(bytes, writer); result != kKitOk) {
     Reset();
     mask.Reset();
@@ -370,8 +397,8 @@ KitResult KitSurface::CreatePairFromMemory(std::span<const uint8_t> bytes, KitSu
 
 void KitSurface::TakePixels(KitSurface& other) {
   if (&other == this) return;
-  pixels_ = std::move(other.pixels_);
-  shared_ = std::move(other.shared_);
+  colours_ = std::move(other.colours_);
+  greys_ = std::move(other.greys_);
   width_ = other.width_;
   height_ = other.height_;
   alphaMask_ = other.alphaMask_;
@@ -380,35 +407,63 @@ void KitSurface::TakePixels(KitSurface& other) {
 
 bool KitSurface::ShareEqualPixels(KitSurface& other) {
   if (&other == this || !HasPixels() || width_ != other.width_ || height_ != other.height_ ||
-      alphaMask_ != other.alphaMask_ || Buffer() != other.Buffer()) {
+      alphaMask_ != other.alphaMask_) {
     return false;
   }
-  if (other.shared_ == nullptr) {
-    // Moving the vector keeps its pixels at their address.
-    other.shared_ = std::make_shared<std::vector<uint16_t>>(std::move(other.pixels_));
-    other.pixels_ = std::vector<uint16_t>();
+  if (alphaMask_) {
+    if (greys_.Get() != other.greys_.Get()) return false;
+    greys_.ShareWith(other.greys_);
+  } else {
+    if (colours_.Get() != other.colours_.Get()) return false;
+    colours_.ShareWith(other.colours_);
   }
-  // Assigning a new vector frees the storage; clear() would keep it.
-  pixels_ = std::vector<uint16_t>();
-  shared_ = other.shared_;
   return true;
 }
 
-void KitSurface::StopSharing() {
-  if (shared_.use_count() == 1) {
-    pixels_ = std::move(*shared_);
+uint16_t KitSurface::PixelAt(int32_t x, int32_t y) const {
+  const std::size_t at = static_cast<std::size_t>(y) * width_ + x;
+  return alphaMask_ ? Rgb565FromGrey(greys_.Get()[at]) : colours_.Get()[at];
+}
+
+void KitSurface::SetPixelAt(int32_t x, int32_t y, uint16_t pixel) {
+  Own();
+  const std::size_t at = static_cast<std::size_t>(y) * width_ + x;
+  if (alphaMask_) {
+    greys_.own[at] = GreyFromRgb565(pixel);
   } else {
-    pixels_ = *shared_;
+    colours_.own[at] = pixel;
   }
-  shared_.reset();
 }
 
 uint32_t KitSurface::GetPixel(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return ColorRefFromRgb565(Row(y)[x]);
+  return ColorRefFromRgb565(PixelAt(x, y));
 }
 
 void KitSurface::SetColorKey(uint32_t colorRef) { colorKey_ = Rgb565FromColorRef(colorRef); }
+
+void KitSurface::CopyConverting(int32_t x, int32_t y, const KitSurface& source,
+                                const KitRect& from, bool keyed, bool mirrored) {
+  // The source is read whole first, so a keyed copy within one mask holds.
+  std::vector<uint16_t> block;
+  block.reserve(static_cast<std::size_t>(from.Width()) * from.Height());
+  for (int32_t row = from.top; row < from.bottom; ++row) {
+    for (int32_t column = from.left; column < from.right; ++column) {
+      block.push_back(source.PixelAt(column, row));
+    }
+  }
+  ClippedArea area;
+  if (!ClipToSurface(x, y, from.Width(), from.Height(), width_, height_, area)) return;
+  for (int32_t row = 0; row < area.height; ++row) {
+    for (int32_t i = 0; i < area.width; ++i) {
+      const int32_t column = mirrored ? from.Width() - 1 - (area.cutLeft + i) : area.cutLeft + i;
+      const uint16_t pixel =
+          block[static_cast<std::size_t>(area.cutTop + row) * from.Width() + column];
+      if (keyed && pixel == source.colorKey_) continue;
+      SetPixelAt(area.x + i, area.y + row, pixel);
+    }
+  }
+}
 
 KitResult KitSurface::Blit(int32_t x, int32_t y, const KitSurface* source,
                            const KitRect* sourceRect, uint32_t flags) {
@@ -421,15 +476,32 @@ KitResult KitSurface::Blit(int32_t x, int32_t y, const KitSurface* source,
   ClippedArea area;
   if (!ClipToSurface(x, y, rect.Width(), rect.Height(), width_, height_, area)) return kKitOk;
 
+  const bool keyed = (flags & blit_flag::kSourceColorKey) != 0;
+  if (alphaMask_ != source->alphaMask_ || (alphaMask_ && keyed)) {
+    CopyConverting(x, y, *source, rect, keyed, false);
+    return kKitOk;
+  }
   const int32_t sourceX = rect.left + area.cutLeft;
   const int32_t sourceY = rect.top + area.cutTop;
+  // memmove keeps each row right within one surface; rows go bottom-up
+  // when the destination lies below the source.
+  const bool bottomUp = source == this && area.y > sourceY;
+  if (alphaMask_) {
+    const uint8_t* from = source->GreyRow(sourceY) + sourceX;
+    uint8_t* to = greys_.own.data() + static_cast<std::size_t>(area.y) * width_ + area.x;
+    for (int32_t i = 0; i < area.height; ++i) {
+      const int32_t row = bottomUp ? area.height - 1 - i : i;
+      std::memmove(to + static_cast<std::ptrdiff_t>(row) * width_,
+                   from + static_cast<std::ptrdiff_t>(row) * source->width_,
+                   static_cast<std::size_t>(area.width));
+    }
+    return kKitOk;
+  }
+
   PixelBlock from{source->Row(sourceY) + sourceX, source->width_};
   uint16_t* to = Row(area.y) + area.x;
 
-  if ((flags & blit_flag::kSourceColorKey) == 0) {
-    // memmove keeps each row right within one surface; rows go bottom-up
-    // when the destination lies below the source.
-    const bool bottomUp = source == this && area.y > sourceY;
+  if (!keyed) {
     const std::size_t rowBytes = static_cast<std::size_t>(area.width) * sizeof(uint16_t);
     for (int32_t i = 0; i < area.height; ++i) {
       const int32_t row = bottomUp ? area.height - 1 - i : i;
@@ -454,6 +526,21 @@ KitResult KitSurface::Blit(int32_t x, int32_t y, const KitSurface* source,
   return kKitOk;
 }
 
+namespace {
+
+// Destination column i of a mirrored copy shows source column right - 1 - i.
+template <class Pixel>
+void CopyMirrored(Pixel* to, int32_t toPitch, const Pixel* lastColumnOfFirstRow, int32_t fromPitch,
+                  int32_t width, int32_t height) {
+  for (int32_t row = 0; row < height; ++row) {
+    const Pixel* in = lastColumnOfFirstRow + static_cast<std::ptrdiff_t>(row) * fromPitch;
+    Pixel* out = to + static_cast<std::ptrdiff_t>(row) * toPitch;
+    for (int32_t i = 0; i < width; ++i) out[i] = in[-i];
+  }
+}
+
+}  // namespace
+
 KitResult KitSurface::StretchBlit(const KitRect* destRect, const KitSurface* source,
                                   const KitRect* sourceRect, uint32_t flags) {
   Own();
@@ -467,35 +554,51 @@ KitResult KitSurface::StretchBlit(const KitRect* destRect, const KitSurface* sou
     return kKitErrInvalidParams;
   }
   if ((flags & blit_flag::kMirrorLeftRight) == 0) return Blit(to.left, to.top, source, &from, 0);
+  if (alphaMask_ != source->alphaMask_) {
+    CopyConverting(to.left, to.top, *source, from, false, true);
+    return kKitOk;
+  }
 
   ClippedArea area;
   if (!ClipToSurface(to.left, to.top, to.Width(), to.Height(), width_, height_, area)) {
     return kKitOk;
   }
-  // Destination column i of the rectangle shows source column right - 1 - i,
-  // so columns cut off the left come off the source's right end.
+  // Columns cut off the left come off the source's right end.
   const int32_t firstSourceX = from.right - 1 - area.cutLeft;
   const int32_t lastSourceX = firstSourceX - (area.width - 1);
-  PixelBlock block{source->Row(from.top + area.cutTop) + lastSourceX, source->width_};
+  const int32_t sourceY = from.top + area.cutTop;
+  if (alphaMask_) {
+    const uint8_t* block = source->GreyRow(sourceY) + lastSourceX;
+    int32_t pitch = source->width_;
+    std::vector<uint8_t> detached;
+    if (source == this) {
+      for (int32_t row = 0; row < area.height; ++row) {
+        const uint8_t* in = block + static_cast<std::ptrdiff_t>(row) * pitch;
+        detached.insert(detached.end(), in, in + area.width);
+      }
+      block = detached.data();
+      pitch = area.width;
+    }
+    CopyMirrored(greys_.own.data() + static_cast<std::size_t>(area.y) * width_ + area.x, width_,
+                 block + area.width - 1, pitch, area.width, area.height);
+    return kKitOk;
+  }
+  PixelBlock block{source->Row(sourceY) + lastSourceX, source->width_};
   std::vector<uint16_t> detached;
   if (source == this) {
     detached = DetachBlock(block, area.width, area.height);
     block = {detached.data(), area.width};
   }
-  for (int32_t row = 0; row < area.height; ++row) {
-    const uint16_t* in = block.first + static_cast<std::ptrdiff_t>(row) * block.pitch + area.width - 1;
-    uint16_t* out = Row(area.y + row) + area.x;
-    for (int32_t i = 0; i < area.width; ++i) out[i] = in[-i];
-  }
+  CopyMirrored(Row(area.y) + area.x, width_, block.first + area.width - 1, block.pitch, area.width,
+               area.height);
   return kKitOk;
 }
 
 KitRect KitSurface::LevelBounds() const {
   KitRect bounds{width_, height_, 0, 0};
   for (int32_t y = 0; y < height_; ++y) {
-    const uint16_t* row = Row(y);
     for (int32_t x = 0; x < width_; ++x) {
-      if ((row[x] & kLevelBits) == 0) continue;
+      if (LevelOf(PixelAt(x, y)) == 0) continue;
       bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
                 std::max(bounds.bottom, y + 1)};
     }
@@ -519,18 +622,41 @@ KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* sourc
   if (!ClipToSurface(x, y, weights.Width(), weights.Height(), width_, height_, area)) {
     return kKitOk;
   }
-  // A surface may be blended through itself; such rows take the pixel loop,
+  const int32_t sourceX = from.left + area.cutLeft;
+  const int32_t sourceY = from.top + area.cutTop;
+  const int32_t maskX = weights.left + area.cutLeft;
+  const int32_t maskY = weights.top + area.cutTop;
+  if (alphaMask_ || source->alphaMask_) {
+    // Blends onto or from a mask go through the masks' RGB565 view, in order.
+    for (int32_t row = 0; row < area.height; ++row) {
+      for (int32_t i = 0; i < area.width; ++i) {
+        const uint32_t level = LevelOf(mask->PixelAt(maskX + i, maskY + row));
+        SetPixelAt(area.x + i, area.y + row,
+                BlendPixel(source->PixelAt(sourceX + i, sourceY + row),
+                           PixelAt(area.x + i, area.y + row), level));
+      }
+    }
+    return kKitOk;
+  }
+  uint16_t* const out = Row(area.y) + area.x;
+  const uint16_t* const in = source->Row(sourceY) + sourceX;
+  if (mask->alphaMask_) {
+    const BlendRows<uint8_t> rows{out,    in,     mask->GreyRow(maskY) + maskX, width_,
+                                  source->width_, mask->width_, area.width,     area.height};
+    if (source != this) {
+      RowsBlenders<uint8_t>::Chosen()(rows);
+    } else {
+      BlendRowsInOrder(rows);
+    }
+    return kKitOk;
+  }
+  // A colour surface blends through its red field as through a mask. A
+  // surface may be blended through itself; such rows take the pixel loop,
   // whose order gives the same result however the rows overlap.
-  const BlendRows rows{Row(area.y) + area.x,
-                       source->Row(from.top + area.cutTop) + from.left + area.cutLeft,
-                       mask->Row(weights.top + area.cutTop) + weights.left + area.cutLeft,
-                       width_,
-                       source->width_,
-                       mask->width_,
-                       area.width,
-                       area.height};
+  const BlendRows<uint16_t> rows{out,    in,     mask->Row(maskY) + maskX, width_,
+                                 source->width_, mask->width_, area.width, area.height};
   if (source != this && mask != this) {
-    SeparateRowsBlender()(rows);
+    RowsBlenders<uint16_t>::Chosen()(rows);
   } else {
     BlendRowsInOrder(rows);
   }

@@ -39,6 +39,14 @@ constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
 constexpr uint16_t Rgb565FromColorRef(uint32_t colorRef) {
   return Rgb565(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
 }
+// An alpha mask holds one byte a pixel, a grey g whose level (0..31) is
+// g >> 3; it reads as the RGB565 grey of g, as the 16-bit masks held it.
+constexpr uint16_t Rgb565FromGrey(uint8_t grey) { return Rgb565(grey, grey, grey); }
+// The grey that reads back as this pixel when it is a grey (red and blue
+// equal, green twice red or one more); its level is always the red field.
+constexpr uint8_t GreyFromRgb565(uint16_t pixel) {
+  return static_cast<uint8_t>(((pixel >> 8) & 0xF8) | ((pixel >> 3) & 0x04));
+}
 // Each field widened by shifting left, as GetPixel reports it.
 constexpr uint32_t ColorRefFromRgb565(uint16_t pixel) {
   const uint32_t r = ((pixel >> 11) & 0x1F) << 3;
@@ -71,8 +79,14 @@ class KitSurface {
 
   int32_t GetWidth() const { return width_; }
   int32_t GetHeight() const { return height_; }
-  bool HasPixels() const { return !Buffer().empty(); }
+  bool HasPixels() const {
+    return alphaMask_ ? !greys_.Get().empty() : !colours_.Get().empty();
+  }
   bool IsAlphaMask() const { return alphaMask_; }
+  // The pixel as RGB565, a mask's grey as its RGB565 grey; inside only.
+  uint16_t PixelAt(int32_t x, int32_t y) const;
+  // Stores an RGB565 pixel, in a mask as its grey (GreyFromRgb565); inside only.
+  void SetPixelAt(int32_t x, int32_t y, uint16_t pixel);
   // The pixel as a COLORREF; 0 outside the surface.
   uint32_t GetPixel(int32_t x, int32_t y) const;
 
@@ -103,19 +117,29 @@ class KitSurface {
   KitResult DrawText(int32_t x, int32_t y, std::u16string_view text, const KitFont* font,
                      uint32_t alignment, uint32_t flags);
 
-  // Direct access to the pixels (pitch = width). The writable forms first
-  // give the surface pixels of its own when it shares them.
+  // Direct access to the pixels (pitch = width): a colour surface's RGB565
+  // pixels, empty for an alpha mask, whose pixels are its Greys. The
+  // writable forms first give the surface pixels of its own when it shares
+  // them.
   std::span<uint16_t> Pixels() {
     Own();
-    return pixels_;
+    return colours_.own;
   }
-  std::span<const uint16_t> Pixels() const { return Buffer(); }
+  std::span<const uint16_t> Pixels() const { return colours_.Get(); }
   uint16_t* Row(int32_t y) {
     Own();
-    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    return colours_.own.data() + static_cast<std::size_t>(y) * width_;
   }
   const uint16_t* Row(int32_t y) const {
-    return Buffer().data() + static_cast<std::size_t>(y) * width_;
+    return colours_.Get().data() + static_cast<std::size_t>(y) * width_;
+  }
+  std::span<uint8_t> Greys() {
+    Own();
+    return greys_.own;
+  }
+  std::span<const uint8_t> Greys() const { return greys_.Get(); }
+  const uint8_t* GreyRow(int32_t y) const {
+    return greys_.Get().data() + static_cast<std::size_t>(y) * width_;
   }
 
   // Holds the other surface's pixels instead of its own when both are the
@@ -123,24 +147,58 @@ class KitSurface {
   // when they differ. The other keeps its pixels where they are; a write to
   // either surface later gives it its own copy again.
   bool ShareEqualPixels(KitSurface& other);
-  bool SharesPixels() const { return shared_ != nullptr; }
+  bool SharesPixels() const { return colours_.shared != nullptr || greys_.shared != nullptr; }
 
  protected:
   KitDevice* Device() const { return device_; }
 
  private:
+  // Pixels of one kind: its own, or none while the picture is held in
+  // shared with other surfaces that show the same picture.
+  template <class Pixel>
+  struct Plane {
+    std::vector<Pixel> own;
+    std::shared_ptr<std::vector<Pixel>> shared;
+
+    const std::vector<Pixel>& Get() const { return shared != nullptr ? *shared : own; }
+    void Own() {
+      if (shared == nullptr) return;
+      if (shared.use_count() == 1) {
+        own = std::move(*shared);
+      } else {
+        own = *shared;
+      }
+      shared.reset();
+    }
+    void ShareWith(Plane& other) {
+      if (other.shared == nullptr) {
+        // Moving the vector keeps its pixels at their address.
+        other.shared = std::make_shared<std::vector<Pixel>>(std::move(other.own));
+        other.own = std::vector<Pixel>();
+      }
+      // Assigning a new vector frees the storage; clear() would keep it.
+      own = std::vector<Pixel>();
+      shared = other.shared;
+    }
+    void Reset() {
+      own = std::vector<Pixel>();
+      shared.reset();
+    }
+  };
+
   void Reset();
-  const std::vector<uint16_t>& Buffer() const { return shared_ != nullptr ? *shared_ : pixels_; }
   void Own() {
-    if (shared_ != nullptr) StopSharing();
+    colours_.Own();
+    greys_.Own();
   }
-  void StopSharing();
+  // Copies between a mask and a colour surface, and keyed copies of masks:
+  // pixel by pixel through the RGB565 view.
+  void CopyConverting(int32_t x, int32_t y, const KitSurface& source, const KitRect& from,
+                      bool keyed, bool mirrored);
 
   KitDevice* device_;
-  // Own pixels, or none while the picture is held in shared_ with other
-  // surfaces that show the same picture.
-  std::vector<uint16_t> pixels_;
-  std::shared_ptr<std::vector<uint16_t>> shared_;
+  Plane<uint16_t> colours_;  // a colour surface's pixels
+  Plane<uint8_t> greys_;     // an alpha mask's pixels
   int32_t width_ = 0;
   int32_t height_ = 0;
   bool alphaMask_ = false;

@@ -37,6 +37,10 @@ void Band(KitSurface& target, const Sprite& sprite, int32_t top) {
 
 // True when every mask pixel draws the source whole: blending is then a copy.
 bool Opaque(const KitSurface& mask) {
+  if (mask.IsAlphaMask()) {
+    return std::all_of(mask.Greys().begin(), mask.Greys().end(),
+                       [](uint8_t grey) { return (grey >> 3) == 31; });
+  }
   return std::all_of(mask.Pixels().begin(), mask.Pixels().end(),
                      [](uint16_t grey) { return (grey >> 11) == 31; });
 }
@@ -64,8 +68,7 @@ DotStrips::Strip Compose(KitDevice* device, const Sprite& dot, int32_t columns, 
     strip.colour->SetColorKey(ColorRefFromRgb565(key));
   } else {
     strip.mask = std::make_unique<KitSurface>(device);
-    strip.mask->Create(surface_option::kNone, width, height);
-    std::fill(strip.mask->Pixels().begin(), strip.mask->Pixels().end(), uint16_t{0});
+    strip.mask->Create(surface_option::kAlphaMask, width, height);
   }
   for (int32_t r = 0; r < rows; ++r) {
     for (int32_t c = 0; c < columns; ++c) {

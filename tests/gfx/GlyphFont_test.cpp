@@ -128,7 +128,10 @@ void ExpectCutFrom(const KitSurface* cut, int32_t left, int32_t top, int32_t wid
   int32_t wrong = 0;
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      wrong += Rgb565FromColorRef(cut->GetPixel(x, y)) != Unique565(left + x, top + y);
+      // A mask holds the grey of the level of the sheet's pixel.
+      const uint16_t sheet = Unique565(left + x, top + y);
+      const uint16_t expected = cut->IsAlphaMask() ? Rgb565FromGrey(GreyFromRgb565(sheet)) : sheet;
+      wrong += Rgb565FromColorRef(cut->GetPixel(x, y)) != expected;
     }
   }
   EXPECT_EQ(wrong, 0) << what;

@@ -22,6 +22,9 @@ uint16_t At(const KitSurface& surface, int32_t x, int32_t y) {
   return Rgb565FromColorRef(surface.GetPixel(x, y));
 }
 
+// What a mask holds of a colour copied into it: the grey of its level.
+uint16_t AsMask(uint16_t colour) { return Rgb565FromGrey(GreyFromRgb565(colour)); }
+
 // The grey that a mask load makes of an alpha value.
 uint16_t GreyOf(uint8_t alpha) { return Rgb565(alpha, alpha, alpha); }
 
@@ -369,7 +372,8 @@ TEST_F(GraphicsPackTest, FormsCopyTheirPixels) {
     EXPECT_EQ(surface->IsAlphaMask(), c.isMask) << c.what;
     for (int32_t y = 0; y < 2; ++y) {
       for (int32_t x = 0; x < c.width; ++x) {
-        EXPECT_EQ(At(*surface, x, y), c.expected(x, y)) << c.what << " at " << x << "," << y;
+        const uint16_t expected = c.isMask ? AsMask(c.expected(x, y)) : c.expected(x, y);
+        EXPECT_EQ(At(*surface, x, y), expected) << c.what << " at " << x << "," << y;
       }
     }
   }
@@ -389,8 +393,8 @@ TEST_F(GraphicsPackTest, LoadsInARowEachGetTheirOwnSourcesPixels) {
   ASSERT_EQ(pack_->LoadImageMaskRect(left, u"/Data/sheet.png", {0, 0, 2, 1}), 0);
   ASSERT_EQ(pack_->LoadImage(other, u"/Data/other.png"), 0);
   ASSERT_EQ(pack_->LoadImageMaskRect(right, u"/Data/sheet.png", {2, 0, 4, 1}), 0);
-  EXPECT_EQ(At(*left, 0, 0), kRed);
-  EXPECT_EQ(At(*right, 1, 0), kBlue);
+  EXPECT_EQ(At(*left, 0, 0), AsMask(kRed));
+  EXPECT_EQ(At(*right, 1, 0), AsMask(kBlue));
   EXPECT_EQ(At(*other, 0, 0), kBlue);
 
   // Another pack under the same path: a new cut reads the new picture.
@@ -399,7 +403,7 @@ TEST_F(GraphicsPackTest, LoadsInARowEachGetTheirOwnSourcesPixels) {
   ASSERT_EQ(pack_->OpenArchive(green.Write()), 0);
   KitSurface* cut = nullptr;
   ASSERT_EQ(pack_->LoadImageMaskRect(cut, u"/Data/sheet.png", {1, 0, 2, 1}), 0);
-  EXPECT_EQ(At(*cut, 0, 0), 0x07E0);
+  EXPECT_EQ(At(*cut, 0, 0), AsMask(0x07E0));
 
   // A mask from memory after its colour comes from the bytes it is given,
   // under the same name, whether or not they are the colour's bytes.

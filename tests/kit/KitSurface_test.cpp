@@ -26,7 +26,7 @@ class KitSurfaceTest : public ::testing::Test {
     KitSurface& s = *surfaces_.back();
     EXPECT_EQ(s.Create(options, width, height), kKitOk);
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) s.Row(y)[x] = pixel(x, y);
+      for (int x = 0; x < width; ++x) s.SetPixelAt(x, y, pixel(x, y));
     }
     return s;
   }
@@ -50,7 +50,7 @@ class KitSurfaceTest : public ::testing::Test {
 void ExpectPixels(const KitSurface& s, const std::function<uint16_t(int, int)>& expected) {
   for (int y = 0; y < s.GetHeight(); ++y) {
     for (int x = 0; x < s.GetWidth(); ++x) {
-      ASSERT_EQ(s.Row(y)[x], expected(x, y)) << "at " << x << "," << y;
+      ASSERT_EQ(s.PixelAt(x, y), expected(x, y)) << "at " << x << "," << y;
     }
   }
 }
@@ -90,9 +90,9 @@ TEST_F(KitSurfaceTest, AlphaMaskOptionMakesGreyFromAlpha) {
   KitSurface& s = Empty();
   ASSERT_EQ(s.CreateFromMemory(surface_option::kAlphaMask, png), kKitOk);
   EXPECT_TRUE(s.IsAlphaMask());
-  EXPECT_EQ(s.Row(0)[0], 0x0000);
-  EXPECT_EQ(s.Row(0)[1], (16 << 11) | (32 << 5) | 16);
-  EXPECT_EQ(s.Row(0)[2], 0xFFFF);
+  EXPECT_EQ(s.PixelAt(0, 0), 0x0000);
+  EXPECT_EQ(s.PixelAt(1, 0), (16 << 11) | (32 << 5) | 16);
+  EXPECT_EQ(s.PixelAt(2, 0), 0xFFFF);
 }
 
 TEST_F(KitSurfaceTest, PairLoadGivesWhatTheColourAndMaskLoadsGive) {
@@ -107,7 +107,7 @@ TEST_F(KitSurfaceTest, PairLoadGivesWhatTheColourAndMaskLoadsGive) {
   EXPECT_FALSE(colour.IsAlphaMask());
   EXPECT_TRUE(mask.IsAlphaMask());
   ExpectPixels(colour, [&](int x, int y) { return colourAlone.Row(y)[x]; });
-  ExpectPixels(mask, [&](int x, int y) { return maskAlone.Row(y)[x]; });
+  ExpectPixels(mask, [&](int x, int y) { return maskAlone.PixelAt(x, y); });
   EXPECT_NE(colour.CreatePairFromMemory(Bytes{1, 2, 3}, mask), kKitOk);
   EXPECT_FALSE(colour.HasPixels());
   EXPECT_FALSE(mask.HasPixels());
@@ -299,6 +299,42 @@ TEST_F(KitSurfaceTest, StretchBlitCopiesOrMirrorsAndClips) {
 
 // --- masked blits ---
 
+// A mask holds a byte a pixel. What is copied into it from a colour surface
+// keeps its level (the red field) and reads back as the grey of that level;
+// blending through it draws what blending through the colour surface draws.
+TEST_F(KitSurfaceTest, MaskHoldsAByteAPixelAndKeepsTheLevelOfAColourCopiedIn) {
+  const std::vector<uint16_t> colours = {0x0000, 0xFFFF, Rgb565(128, 128, 128), 0x07E0,
+                                         Rgb565(200, 10, 90), 0x8410, 0xF800, 0x001F};
+  const KitSurface& colour = Make(8, 1, [&](int x, int) { return colours[static_cast<std::size_t>(x)]; });
+  KitSurface& mask = Empty();
+  ASSERT_EQ(mask.Create(surface_option::kAlphaMask, 8, 1), kKitOk);
+  EXPECT_EQ(mask.Greys().size(), 8u);
+  EXPECT_TRUE(mask.Pixels().empty());
+  ASSERT_EQ(mask.Blit(0, 0, &colour, nullptr, blit_flag::kNone), kKitOk);
+  KitSurface& mirrored = Empty();
+  ASSERT_EQ(mirrored.Create(surface_option::kAlphaMask, 8, 1), kKitOk);
+  ASSERT_EQ(mirrored.StretchBlit(nullptr, &colour, nullptr, blit_flag::kMirrorLeftRight), kKitOk);
+  KitSurface& back = Plain(8, 1, 0x1234);
+  ASSERT_EQ(back.Blit(0, 0, &mask, nullptr, blit_flag::kNone), kKitOk);
+  for (int x = 0; x < 8; ++x) {
+    const uint16_t level = colours[static_cast<std::size_t>(x)] >> 11;
+    EXPECT_EQ(mask.Greys()[static_cast<std::size_t>(x)] >> 3, level) << x;
+    EXPECT_EQ(mask.PixelAt(x, 0) >> 11, level) << x;
+    EXPECT_EQ(mirrored.PixelAt(7 - x, 0), mask.PixelAt(x, 0)) << x;
+    EXPECT_EQ(back.PixelAt(x, 0), mask.PixelAt(x, 0)) << x;
+  }
+  // Greys read back unchanged.
+  EXPECT_EQ(mask.PixelAt(2, 0), Rgb565(128, 128, 128));
+  EXPECT_EQ(mask.PixelAt(5, 0), 0x8410);
+
+  const KitSurface& source = Numbered(8, 1);
+  KitSurface& throughColour = Plain(8, 1, Rgb565(0, 252, 40));
+  KitSurface& throughMask = Plain(8, 1, Rgb565(0, 252, 40));
+  ASSERT_EQ(throughColour.BlitWithMask(0, 0, &source, nullptr, &colour, nullptr, 0), kKitOk);
+  ASSERT_EQ(throughMask.BlitWithMask(0, 0, &source, nullptr, &mask, nullptr, 0), kKitOk);
+  ExpectPixels(throughMask, [&](int x, int y) { return throughColour.PixelAt(x, y); });
+}
+
 TEST_F(KitSurfaceTest, MaskGreyLevelBlendsSourceOverDestination) {
   const uint16_t src = Rgb565(248, 0, 200);
   const uint16_t dst = Rgb565(0, 252, 40);
@@ -354,7 +390,7 @@ TEST_F(KitSurfaceTest, WideMaskedBlitsBlendEveryFieldByTheSameRule) {
       const uint16_t d = before[static_cast<std::size_t>(y * (width + 2) + x)];
       if (x == 0 || x > width) return d;
       const uint16_t s = source.Row(y)[x - 1];
-      const int level = mask.Row(y)[x - 1] >> 11;
+      const int level = mask.PixelAt(x - 1, y) >> 11;
       const int weight = level + (level >> 4);
       int result = 0;
       for (const auto& [shift, limit] : {std::pair{11, 31}, std::pair{5, 63}, std::pair{0, 31}}) {
@@ -385,7 +421,7 @@ TEST_F(KitSurfaceTest, MaskedBlitDrawsTheMaskRectangleClippedOnEveryEdge) {
       const int i = x - p.x;
       const int j = y - p.y;
       if (i < 0 || j < 0 || i >= 2 || j >= 2) return kBackground;
-      const bool drawn = mask.Row(maskRect.top + j)[maskRect.left + i] != 0;
+      const bool drawn = mask.PixelAt(maskRect.left + i, maskRect.top + j) != 0;
       return drawn ? source.Row(r.top + j)[r.left + i] : kBackground;
     });
   }

@@ -13,7 +13,8 @@ namespace {
 using MatchSceneImagesTest = SceneFixture;
 
 // Every pixel of the sprite is the sheet's pixel at (left + x, top + y), or
-// at (left + 96 - x, top + y) for a mirrored cut.
+// at (left + 96 - x, top + y) for a mirrored cut; a mask cut from a colour
+// sheet holds the grey of each pixel's level.
 void ExpectCut(const KitSurface* sprite, const KitSurface& sheet, int32_t left, int32_t top,
                bool mirrored, int32_t width = 97, int32_t height = 31) {
   ASSERT_NE(sprite, nullptr);
@@ -22,7 +23,9 @@ void ExpectCut(const KitSurface* sprite, const KitSurface& sheet, int32_t left, 
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       const int32_t from = mirrored ? left + width - 1 - x : left + x;
-      if (sprite->Row(y)[x] != sheet.Row(top + y)[from]) {
+      uint16_t expected = sheet.PixelAt(from, top + y);
+      if (sprite->IsAlphaMask()) expected = Rgb565FromGrey(GreyFromRgb565(expected));
+      if (sprite->PixelAt(x, y) != expected) {
         FAIL() << "pixel " << x << "," << y << " of the cut at " << left << "," << top;
       }
     }

@@ -47,13 +47,15 @@ inline void FillPattern(KitSurface& surface, int32_t width, int32_t height, int3
                         uint32_t options = 0) {
   ASSERT_EQ(surface.Create(options, width, height), kKitOk);
   for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) surface.Row(y)[x] = Pattern(x, y, salt);
+    for (int32_t x = 0; x < width; ++x) surface.SetPixelAt(x, y, Pattern(x, y, salt));
   }
 }
 inline void FillSolid(KitSurface& surface, int32_t width, int32_t height, uint16_t value,
                       uint32_t options = 0) {
   ASSERT_EQ(surface.Create(options, width, height), kKitOk);
-  for (uint16_t& pixel : surface.Pixels()) pixel = value;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) surface.SetPixelAt(x, y, value);
+  }
 }
 
 inline constexpr uint16_t kWhite = 0xFFFF;
