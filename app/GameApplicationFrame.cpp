@@ -65,9 +65,9 @@ int32_t GameApplication::OnSurfacesRestored() {
     // Start-up reports restored surfaces twice (after the start and after the
     // first turn of the display); surfaces are never lost here, so a picture
     // read the first time is the one a second read would give.
-    if (!loadingPicture_->HasPixels()) {
+    if (!loadingPicture_->HasPixels() && !loadingAhead_.Take(*loadingPicture_)) {
       loadingPicture_->CreateFromArchive(surface_option::kNone, graphicsPack_->GetArchive(),
-                                         u"/Data/loading.png");
+                                         kLoadingPicturePath);
     }
     return 0;
   }
