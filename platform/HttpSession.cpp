@@ -11,6 +11,8 @@
 namespace platform {
 
 struct HttpSession::Shared {
+  explicit Shared(const CurlFunctions& functions) : curl(functions) {}
+
   const CurlFunctions& curl;
   CURLM* multi = nullptr;
   HttpEndpoint endpoint;
