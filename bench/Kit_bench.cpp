@@ -110,7 +110,7 @@ void BM_MaskedSprite97x31_Kit(benchmark::State& state) {
   for (int32_t y = 0; y < kSpriteHeight; ++y) {
     for (int32_t x = 0; x < kSpriteWidth; ++x) {
       const uint8_t level = MaskLevel(x, y);
-      mask.Row(y)[x] = Rgb565(level, level, level);
+      mask.SetPixelAt(x, y, Rgb565(level, level, level));
     }
   }
   const KitRect rect{0, 0, kSpriteWidth, kSpriteHeight};

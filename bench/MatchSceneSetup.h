@@ -80,7 +80,7 @@ struct ScenePictures {
     // As the default tables' bars: a rod nine pixels wide, clear around it.
     for (int32_t x = 0; x < 54; ++x) {
       const auto level = static_cast<uint8_t>(x >= 22 && x < 31 ? 255 : 0);
-      rodMask.Row(0)[x] = Rgb565(level, level, level);
+      rodMask.SetPixelAt(x, 0, Rgb565(level, level, level));
     }
     scene.SetRodBarImages(&rodBar, &rodMask);
     scene.ResetTeamSprites();

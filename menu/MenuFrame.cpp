@@ -55,6 +55,7 @@ void MenuSystem::ComposeTitledBackground() {
   // it: blended once here, a frame costs one copy. Only a title that lies
   // wholly on the background gives the same pixels as blending it each frame.
   titledBackground_.reset();
+  composeTitledBackground_ = 0;
   if (background_ == nullptr || !background_->HasPixels() || title_.mask == nullptr) return;
   const int32_t width = background_->GetWidth();
   const int32_t height = background_->GetHeight();
@@ -67,8 +68,20 @@ void MenuSystem::ComposeTitledBackground() {
   DrawPicture(*titledBackground_, title_, kTitleX, kTitleY);
 }
 
+void MenuSystem::LetTitledBackgroundGo() {
+  if (titledBackground_ == nullptr) return;
+  titledBackground_.reset();
+  composeTitledBackground_ = 1;
+}
+
+void MenuSystem::Deactivate() {
+  active_ = 0;
+  LetTitledBackgroundGo();
+}
+
 int32_t MenuSystem::DrawFrame(KitSurface& backBuffer) {
   if (keyCaptureDebounce_ > 0) --keyCaptureDebounce_;
+  if (composeTitledBackground_ != 0) ComposeTitledBackground();
   const bool titled = (Current().kind & screen_kind::kNoTitle) == 0;
   if (titled && titledBackground_ != nullptr) {
     backBuffer.Blit(0, 0, titledBackground_.get(), nullptr, blit_flag::kNone);

@@ -103,7 +103,9 @@ class MenuSystem {
   // While inactive the match runs and the menus are neither drawn nor fed input.
   bool IsActive() const { return active_ != 0; }
   void Activate() { active_ = 1; }
-  void Deactivate() { active_ = 0; }
+  // While the match runs, the titled background is let go; the next menu
+  // frame makes it again.
+  void Deactivate();
 
   // firstRun 1 (no settings file existed) opens the account screen, else the
   // main menu.
@@ -371,6 +373,9 @@ class MenuSystem {
 
   // Drawing parts.
   void ComposeTitledBackground();
+  // Frees the titled background until the next menu frame, which makes it
+  // again: while a match starts and runs, the menus draw nothing with it.
+  void LetTitledBackgroundGo();
   KitResult DrawItems(KitSurface& backBuffer);
   void DrawDialogBase(KitSurface& backBuffer);
   void DrawTableView(KitSurface& backBuffer, ScreenId id);
@@ -421,6 +426,7 @@ class MenuSystem {
   // The background with the title blended on, made when both are loaded;
   // null while the title does not lie wholly on the background.
   std::unique_ptr<KitSurface> titledBackground_;
+  int32_t composeTitledBackground_ = 0;  // 1: made again before the next frame
   ItemImage blankFlag_;
   // Index: the screen id (0 and 46 stay empty).
   std::array<MenuScreen, kLastScreenId + 1> screens_;

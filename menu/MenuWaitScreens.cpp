@@ -26,6 +26,8 @@ void MenuSystem::DrawLoadingScreen(KitSurface& backBuffer, std::u16string_view f
   }
   GraphicsPack::DrawText(&backBuffer, 298, 178, bigFont_, u"vs.");
   GraphicsPack::DrawText(&backBuffer, 218, 404, bigFont_, u"... LOADING ...");
+  // A match start follows this screen; it needs the room more.
+  LetTitledBackgroundGo();
 }
 
 void MenuSystem::DrawRotatingScreen(KitSurface& backBuffer) {

@@ -263,4 +263,24 @@ TEST_F(MenuDrawingTest, ThePreMatchScreenShowsBothTeamsCentredUnderTheirPictures
   EXPECT_EQ(Ink(20, 268, 300, 30, kBackground), 0);
 }
 
+// The pre-match screen and the match let the titled background go; the menu
+// frame after them is the one before.
+TEST_F(MenuDrawingTest, TheMenuFrameAfterAMatchIsTheOneBefore) {
+  menu_.SetScreen(ScreenId::kMainMenu);
+  Draw();
+  KitSurface before(&device_);
+  before.Create(surface_option::kNone, 640, 480);
+  before.Blit(0, 0, &frame_, nullptr, blit_flag::kNone);
+  for (const bool match : {false, true}) {
+    menu_.DrawLoadingScreen(frame_, u"Teams\\NONE.DAT", u"Teams\\NONE.DAT");
+    if (match) {
+      menu_.Deactivate();
+      menu_.Activate();
+    }
+    Draw();
+    EXPECT_TRUE(std::equal(frame_.Pixels().begin(), frame_.Pixels().end(), before.Pixels().begin()))
+        << match;
+  }
+}
+
 }  // namespace
