@@ -7,9 +7,10 @@
 #include <zlib.h>
 
 #include <csetjmp>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "tools/LibpngReference.h"
 
 namespace {
 
@@ -75,55 +76,6 @@ Bytes Encode(const Picture& p) {
   return written ? out : Bytes{};
 }
 
-class RgbaSink final : public image_codec::RowSink {
- public:
-  KitResult Begin(int32_t width, int32_t height) override {
-    width_ = width;
-    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
-    return kKitOk;
-  }
-  void Row(int32_t y, std::span<const uint8_t> row) override {
-    std::memcpy(rgba.data() + static_cast<std::size_t>(y) * width_ * 4, row.data(), row.size());
-  }
-  Bytes rgba;
-
- private:
-  int32_t width_ = 0;
-};
-
-// libpng's own reading, to RGBA, as the codec sets it up.
-struct PngSource {
-  const Bytes* bytes;
-  std::size_t at;
-};
-void ReadSource(png_structp png, png_bytep out, png_size_t count) {
-  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (count > source->bytes->size() - source->at) png_error(png, "short");
-  std::memcpy(out, source->bytes->data() + source->at, count);
-  source->at += count;
-}
-bool ReadRows(png_structp png, png_infop info, Bytes* rgba) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_info(png, info);
-  if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_read_update_info(png, info);
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  rgba->assign(static_cast<std::size_t>(width) * height * 4, 0);
-  for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, rgba->data() + y * width * 4, nullptr);
-  return true;
-}
-bool LibpngDecode(const Bytes& bytes, Bytes& rgba) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  PngSource source{&bytes, 0};
-  png_set_read_fn(png, &source, ReadSource);
-  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-  const bool read = ReadRows(png, info, &rgba);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return read;
-}
-
 TEST(PlainPngReader, GivesLibpngsPixelsForEveryFilterSizeAndWindow) {
   const Picture pictures[] = {
       {1, 1, PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_NONE, 6},
@@ -143,8 +95,8 @@ TEST(PlainPngReader, GivesLibpngsPixelsForEveryFilterSizeAndWindow) {
     const Bytes png = Encode(p);
     ASSERT_FALSE(png.empty());
     Bytes expected;
-    ASSERT_TRUE(LibpngDecode(png, expected));
-    RgbaSink sink;
+    ASSERT_TRUE(tools::DecodeWithLibpng(png, expected));
+    tools::RgbaRows sink;
     ASSERT_TRUE(image_codec::ReadPlainPng(png, sink)) << "a plain image the reader takes";
     EXPECT_EQ(sink.rgba, expected);
   }
@@ -154,7 +106,7 @@ TEST(PlainPngReader, GivesLibpngsPixelsForEveryFilterSizeAndWindow) {
 // libpng's verdict.
 TEST(PlainPngReader, DeclinesWhatIsNotPlainOrNotWhole) {
   const Bytes png = Encode({40, 30, PNG_COLOR_TYPE_RGB_ALPHA, PNG_ALL_FILTERS, 6});
-  RgbaSink sink;
+  tools::RgbaRows sink;
   for (std::size_t cut : {std::size_t{0}, std::size_t{8}, std::size_t{33}, png.size() / 2, png.size() - 13}) {
     EXPECT_FALSE(image_codec::ReadPlainPng(Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(cut)), sink))
         << "cut at " << cut;
@@ -175,7 +127,7 @@ TEST(PlainPngReader, DeclinesWhatIsNotPlainOrNotWhole) {
   withGamma.insert(withGamma.begin() + 33, chunk.begin(), chunk.end());
   EXPECT_FALSE(image_codec::ReadPlainPng(withGamma, sink));
   Bytes expected;
-  ASSERT_TRUE(LibpngDecode(withGamma, expected));
+  ASSERT_TRUE(tools::DecodeWithLibpng(withGamma, expected));
   image_codec::RgbaImage decoded;
   ASSERT_EQ(image_codec::Decode(withGamma, decoded), kKitOk) << "libpng takes what the reader declines";
   EXPECT_EQ(decoded.rgba, expected);
