@@ -131,7 +131,11 @@ inline SdlSurface SdlArgb(const KitSurface* colour, const KitSurface* mask, int3
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sprite->pixels) + y * sprite->pitch);
     for (int32_t x = 0; x < width; ++x) {
       const uint32_t rgb = ColorRefFromRgb565(colour->Row(y)[x]);
-      const auto alpha = static_cast<uint8_t>((mask->Row(y)[x] >> 11) << 3);
+      // A byte mask's grey holds the level in its top five bits, as a
+      // colour surface's red field does.
+      const uint32_t level =
+          mask->IsAlphaMask() ? mask->GreyRow(y)[x] >> 3u : mask->Row(y)[x] >> 11u;
+      const auto alpha = static_cast<uint8_t>(level << 3);
       row[x] = SDL_MapRGBA(sprite->format, rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF,
                            alpha);
     }
