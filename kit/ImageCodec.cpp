@@ -1,6 +1,7 @@
 #include "kit/ImageCodec.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <csetjmp>
@@ -320,7 +321,7 @@ class PngWriteHandle {
 };
 
 // Holds nothing with a destructor, as libpng's errors leave through longjmp.
-bool WritePngImage(png_structp png, png_infop info, const RgbaImage* image) {
+bool WritePngImage(png_structp png, png_infop info, const RgbaImage* image, PngDeflate deflate) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
                static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
@@ -328,6 +329,7 @@ bool WritePngImage(png_structp png, png_infop info, const RgbaImage* image) {
   // Unfiltered rows: the drawn pictures compress as well without filters, and
   // reading them back skips libpng's per-byte unfiltering, most of a decode.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  if (deflate == PngDeflate::kStored) png_set_compression_level(png, Z_NO_COMPRESSION);
   png_write_info(png, info);
   const std::size_t rowBytes = static_cast<std::size_t>(image->width) * 4;
   for (int32_t y = 0; y < image->height; ++y) {
@@ -353,7 +355,7 @@ KitResult Decode(std::span<const uint8_t> bytes, RgbaImage& image) {
   return result;
 }
 
-std::vector<uint8_t> EncodePng(const RgbaImage& image) {
+std::vector<uint8_t> EncodePng(const RgbaImage& image, PngDeflate deflate) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     return {};
@@ -362,7 +364,7 @@ std::vector<uint8_t> EncodePng(const RgbaImage& image) {
   PngWriteHandle handle;
   if (!handle.Valid()) return {};
   png_set_write_fn(handle.png(), &bytes, WriteToVector, FlushNothing);
-  if (!WritePngImage(handle.png(), handle.info(), &image)) return {};
+  if (!WritePngImage(handle.png(), handle.info(), &image, deflate)) return {};
   return bytes;
 }
 

@@ -41,8 +41,13 @@ class RowSink {
 // Decode, handing each row to the sink; the same results.
 KitResult DecodeRows(std::span<const uint8_t> bytes, RowSink& sink);
 
+// How the pixel data is deflated: as small as zlib makes it, or in stored
+// blocks, a file about the size of the pixels that inflates at the speed of
+// a copy (for pictures read at every start).
+enum class PngDeflate { kSmallest, kStored };
+
 // PNG bytes of an RGBA image (8 bits per channel); empty on failure.
-std::vector<uint8_t> EncodePng(const RgbaImage& image);
+std::vector<uint8_t> EncodePng(const RgbaImage& image, PngDeflate deflate = PngDeflate::kSmallest);
 bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image);
 
 // A surface's pixels widened to RGBA (alpha 255), as GetPixel reports them.

@@ -458,15 +458,23 @@ std::array<int32_t, 3> SkillsOf(int index) {
   return {mix % 5, mix / 5 % 5, mix / 25};
 }
 
+// The pictures the content scans read at every start (a team's picture and
+// flags, a table's three, a championship's first three) are written with
+// stored pixels, which read back at copying speed; the figure sheets and the
+// trophy, read only for a match or a won trophy, stay deflated.
+std::vector<uint8_t> ReadAtStart(const image_codec::RgbaImage& image) {
+  return image_codec::EncodePng(image, image_codec::PngDeflate::kStored);
+}
+
 int AddTeam(const TeamEntry& entry, int index, int32_t kind, std::array<int32_t, 3> skills,
             GlyphRenderer& bold, std::vector<ContentFileBytes>& files) {
   TeamContent team;
   const std::string prefix = std::string("Team ") + entry.code + " ";
   image_codec::RgbaImage picture;
   if (TeamPicture(entry, bold, picture) != 0) return 1;
-  team.pictures[0] = {prefix + "picture", image_codec::EncodePng(picture)};
-  team.pictures[1] = {prefix + "small flag", image_codec::EncodePng(SmallFlag(entry, index))};
-  team.pictures[2] = {prefix + "flag", image_codec::EncodePng(ChampionFlag(entry, index))};
+  team.pictures[0] = {prefix + "picture", ReadAtStart(picture)};
+  team.pictures[1] = {prefix + "small flag", ReadAtStart(SmallFlag(entry, index))};
+  team.pictures[2] = {prefix + "flag", ReadAtStart(ChampionFlag(entry, index))};
   team.pictures[3] = {prefix + "figures", image_codec::EncodePng(FigureSheet(entry, index))};
   team.kind = kind;
   team.skills = skills;
@@ -486,9 +494,9 @@ int AddTable(const TableEntry& entry, int index, std::vector<ContentFileBytes>& 
   const auto seed = static_cast<uint32_t>(100 + 10 * index);
   const std::string prefix = std::string("Table ") + entry.code + " ";
   TableContent table;
-  table.playfield = {prefix + "playfield", image_codec::EncodePng(FeltTile(entry, seed))};
-  table.rods = {prefix + "rods", image_codec::EncodePng(RodBar())};
-  table.preview = {prefix + "preview", image_codec::EncodePng(TablePreview(entry, seed + 1))};
+  table.playfield = {prefix + "playfield", ReadAtStart(FeltTile(entry, seed))};
+  table.rods = {prefix + "rods", ReadAtStart(RodBar())};
+  table.preview = {prefix + "preview", ReadAtStart(TablePreview(entry, seed + 1))};
   table.friction = entry.friction;
   table.speed = entry.speed;
   table.name = entry.name;
@@ -504,9 +512,9 @@ int AddChampionship(const ChampionshipEntry& entry, GlyphRenderer& bold, std::ve
   image_codec::RgbaImage picture;
   image_codec::RgbaImage trophy;
   if (ChampionshipPicture(entry, bold, picture) != 0 || TrophyPicture(entry, bold, trophy) != 0) return 1;
-  championship.pictures[0] = {prefix + "picture", image_codec::EncodePng(picture)};
-  championship.pictures[1] = {prefix + "cup", image_codec::EncodePng(Cup(entry, false))};
-  championship.pictures[2] = {prefix + "cup won", image_codec::EncodePng(Cup(entry, true))};
+  championship.pictures[0] = {prefix + "picture", ReadAtStart(picture)};
+  championship.pictures[1] = {prefix + "cup", ReadAtStart(Cup(entry, false))};
+  championship.pictures[2] = {prefix + "cup won", ReadAtStart(Cup(entry, true))};
   championship.pictures[3] = {prefix + "trophy", image_codec::EncodePng(trophy)};
   championship.difficulty = entry.difficulty;
   championship.matchLength = entry.matchLength;

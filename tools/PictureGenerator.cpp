@@ -15,9 +15,10 @@ int GeneratePictures(std::vector<Picture>& pictures) {
   menu::Faces faces;
   if (faces.Open() != 0) return 1;
   pictures.clear();
-  // PNG is already deflated, so every picture is stored: a second stream
-  // saves a few per cent of the file and costs an inflate and a buffer of
-  // the picture's size at every load.
+  // Every picture of the pack is read at every start, so each is written
+  // with its pixels in stored blocks, which read back at copying speed where
+  // inflating took most of the start's load; nor does the pack deflate them
+  // again (that would cost an inflate and a buffer of the picture's size).
   auto add = [&pictures](const char* path, image_codec::RgbaImage image) {
     pictures.push_back({path, std::move(image), false});
   };
@@ -83,7 +84,8 @@ int GeneratePictures(std::vector<Picture>& pictures) {
 std::vector<uint8_t> PackPictures(const std::vector<Picture>& pictures) {
   PackNode root = MakeRoot();
   for (const Picture& picture : pictures) {
-    const std::vector<uint8_t> png = image_codec::EncodePng(picture.image);
+    const std::vector<uint8_t> png =
+        image_codec::EncodePng(picture.image, image_codec::PngDeflate::kStored);
     if (png.empty() || !AddFile(root, picture.path, png, picture.compress)) return {};
   }
   SortByName(root);

@@ -86,16 +86,25 @@ Bytes WithHeaderSize(Bytes png, uint32_t width, uint32_t height) {
 Bytes Rgba(std::initializer_list<uint8_t> values) { return Bytes(values); }
 
 TEST(ImageCodecPng, EncodeThenDecodeKeepsEveryByte) {
-  RgbaImage image{3, 2, {}};
-  for (int i = 0; i < 24; ++i) image.rgba.push_back(static_cast<uint8_t>(i * 11 + 3));
-  const Bytes png = image_codec::EncodePng(image);
-  ASSERT_FALSE(png.empty());
-
-  RgbaImage decoded;
-  ASSERT_EQ(Decode(png, decoded), kKitOk);
-  EXPECT_EQ(decoded.width, 3);
-  EXPECT_EQ(decoded.height, 2);
-  EXPECT_EQ(decoded.rgba, image.rgba);
+  // Big enough for stored data to take several deflate blocks of 64 KB.
+  RgbaImage image{300, 200, {}};
+  for (int i = 0; i < 300 * 200 * 4; ++i) image.rgba.push_back(static_cast<uint8_t>(i * 11 / 7));
+  const std::size_t pixelBytes = image.rgba.size();
+  for (const auto deflate : {image_codec::PngDeflate::kSmallest, image_codec::PngDeflate::kStored}) {
+    const Bytes png = image_codec::EncodePng(image, deflate);
+    ASSERT_FALSE(png.empty());
+    // Stored pixels take at least their own size; deflated ones far less.
+    if (deflate == image_codec::PngDeflate::kStored) {
+      EXPECT_GT(png.size(), pixelBytes);
+    } else {
+      EXPECT_LT(png.size(), pixelBytes / 4);
+    }
+    RgbaImage decoded;
+    ASSERT_EQ(Decode(png, decoded), kKitOk);
+    EXPECT_EQ(decoded.width, 300);
+    EXPECT_EQ(decoded.height, 200);
+    EXPECT_EQ(decoded.rgba, image.rgba);
+  }
 }
 
 TEST(ImageCodecPng, WritePngFileWritesWhatDecodesBack) {
