@@ -638,7 +638,8 @@ KitResult KitSurface::BlitWithMask(int32_t x, int32_t y, const KitSurface* sourc
     }
     return kKitOk;
   }
-  uint16_t* const out = Row(area.y) + area.x;
+  // This surface owns its pixels since the start of the blit.
+  uint16_t* const out = colours_.own.data() + static_cast<std::size_t>(area.y) * width_ + area.x;
   const uint16_t* const in = source->Row(sourceY) + sourceX;
   if (mask->alphaMask_) {
     const BlendRows<uint8_t> rows{out,    in,     mask->GreyRow(maskY) + maskX, width_,
