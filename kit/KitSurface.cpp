@@ -138,6 +138,36 @@ template <class Lanes>
   return AllZero(low | high);
 }
 
+// Whether a vector's worth of mask pixels has every level 0 (nothing is
+// drawn), every level 31 (the source is copied) or a mix (a blend).
+enum class LevelRun { kNone, kFull, kMixed };
+
+template <class Lanes>
+[[gnu::always_inline]] inline LevelRun RunOf(const uint16_t* grey) {
+  Lanes g;
+  Load(g, grey);
+  const Lanes level = g & 0xF800;
+  if (AllZero(level)) return LevelRun::kNone;
+  return AllZero(level ^ 0xF800) ? LevelRun::kFull : LevelRun::kMixed;
+}
+
+// Bytes tested as they are, before any widening.
+template <class Lanes>
+[[gnu::always_inline]] inline LevelRun RunOf(const uint8_t* grey) {
+  constexpr std::size_t kWords = sizeof(Lanes) / 2 / sizeof(uint64_t);
+  std::array<uint64_t, kWords> words;
+  std::memcpy(words.data(), grey, sizeof(words));
+  constexpr uint64_t kLevelBits = 0xF8F8F8F8F8F8F8F8u;
+  uint64_t any = 0;
+  uint64_t missing = 0;
+  for (const uint64_t word : words) {
+    any |= word & kLevelBits;
+    missing |= (word & kLevelBits) ^ kLevelBits;
+  }
+  if (any == 0) return LevelRun::kNone;
+  return missing == 0 ? LevelRun::kFull : LevelRun::kMixed;
+}
+
 // Every lane exactly as BlendPixel gives it.
 template <class Lanes>
 [[gnu::always_inline]] inline void BlendLanes(Lanes& out, const Lanes& s, const Lanes& d,
@@ -149,8 +179,6 @@ template <class Lanes>
   const Lanes blue = ((s & 0x1F) * weight + (d & 0x1F) * keep) >> 5;
   out = (red << 11) | (green << 5) | blue;
 }
-
-constexpr uint16_t kFullLevel = 31;
 
 // Lane k of the lanes loaded at kKeptLanes + 16 - lanes + r is kept (all
 // ones) when k < lanes - r.
@@ -173,21 +201,22 @@ template <class Lanes, class Grey>
   Lanes blended;
   int32_t i = 0;
   for (; i + kCount <= count; i += kCount) {
-    LoadLevels(level, grey + i);
-    if (AllZero(level)) continue;
+    const LevelRun run = RunOf<Lanes>(grey + i);
+    if (run == LevelRun::kNone) continue;
     Load(s, in + i);
-    if (AllZero(level ^ kFullLevel)) {
+    if (run == LevelRun::kFull) {
       Store(out + i, s);
       continue;
     }
+    LoadLevels(level, grey + i);
     Load(d, out + i);
     BlendLanes(blended, s, d, level);
     Store(out + i, blended);
   }
   if (i == count) return;
   const int32_t last = count - kCount;
+  if (RunOf<Lanes>(grey + last) == LevelRun::kNone) return;
   LoadLevels(level, grey + last);
-  if (AllZero(level)) return;
   Lanes kept;
   Load(kept, kKeptLanes.data() + 16 - kCount + (count - i));
   Load(s, in + last);
