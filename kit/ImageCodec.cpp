@@ -383,13 +383,21 @@ RgbaImage SurfaceToRgba(const KitSurface& surface) {
   image.height = surface.GetHeight();
   image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
   uint8_t* out = image.rgba.data();
-  for (const uint16_t pixel : surface.Pixels()) {
+  const auto put = [&out](uint16_t pixel) {
     const uint32_t color = ColorRefFromRgb565(pixel);
     out[0] = static_cast<uint8_t>(color);
     out[1] = static_cast<uint8_t>(color >> 8);
     out[2] = static_cast<uint8_t>(color >> 16);
     out[3] = 0xFF;
     out += 4;
+  };
+  if (surface.IsAlphaMask()) {
+    // A mask holds its greys a byte a pixel; each reads as its RGB565 grey.
+    for (int32_t y = 0; y < image.height; ++y) {
+      for (int32_t x = 0; x < image.width; ++x) put(surface.PixelAt(x, y));
+    }
+  } else {
+    for (const uint16_t pixel : surface.Pixels()) put(pixel);
   }
   return image;
 }

@@ -185,6 +185,12 @@ TEST_F(KitSurfaceTest, GetPixelWidensEachFieldByShifting) {
 
   const image_codec::RgbaImage rgba = image_codec::SurfaceToRgba(s);
   EXPECT_EQ(rgba.rgba, (Bytes{0x00, 0xFC, 0xF8, 255, 0xF8, 0x00, 0x08, 255}));
+
+  // A mask's picture is its greys, as GetPixel reads them.
+  KitSurface& mask = Make(2, 1, [](int x, int) { return x == 0 ? uint16_t{0xFFFF} : uint16_t{0x8410}; },
+                          surface_option::kAlphaMask);
+  const image_codec::RgbaImage greys = image_codec::SurfaceToRgba(mask);
+  EXPECT_EQ(greys.rgba, (Bytes{0xF8, 0xFC, 0xF8, 255, 0x80, 0x80, 0x80, 255}));
 }
 
 // --- plain blits ---
