@@ -18,7 +18,6 @@
 #include "menu/ApplicationServices.h"
 #include "menu/OnlineScreens.h"
 #include "settings/SettingsLayout.h"
-#include "app/GameApplicationLoadingAhead.h"
 #include "kit/AppConfig.h"
 #include "kit/KitApplication.h"
 #include "kit/KitBackend.h"
@@ -165,10 +164,6 @@ class GameApplication : public KitApplication, public ApplicationServices, publi
   // the scoreboard's state advance all the same).
   void SetMatchDrawing(bool draw) { drawMatchFrames_ = draw; }
 
-  // Starts reading the loading picture on a thread of its own, for the
-  // start-up to take instead of reading it then.
-  void ReadLoadingPictureAhead() { loadingAhead_.Start(); }
-
   // True when OnInit refused to start (graphics pack missing or invalid, or
   // the audio output did not open).
   bool StartupFailed() const { return startupFailed_; }
@@ -223,7 +218,6 @@ class GameApplication : public KitApplication, public ApplicationServices, publi
   std::unique_ptr<sound::SoundEngine> soundEngine_;
   std::unique_ptr<KitSurface> background_;
   std::unique_ptr<KitSurface> loadingPicture_;
-  LoadingPictureAhead loadingAhead_;
   std::unique_ptr<Settings> settings_;
   MatchState match_;
   // Made with the scene; it works on match_, the scene and the computer.

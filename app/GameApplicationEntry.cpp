@@ -21,13 +21,11 @@ int32_t RunProgram(const AppConfig& config, std::unique_ptr<KitBackend> backend,
   const std::u16string className = config.windowTitle + u" WndCls";
   // A second copy skips the memory request; the kit's Run then brings the
   // first one to the front and returns at once.
-  const bool secondCopy = KitApplication::IsAlreadyRunning(className, config.windowTitle);
-  if (!secondCopy && !platform::RequestProgramMemory(kProgramMemoryBytes)) {
+  if (!KitApplication::IsAlreadyRunning(className, config.windowTitle) &&
+      !platform::RequestProgramMemory(kProgramMemoryBytes)) {
     return kEFail;
   }
   auto application = std::make_unique<GameApplication>(config, std::move(backend), std::move(audio));
-  // Read while the window opens; the first loading frame shows it.
-  if (!secondCopy) application->ReadLoadingPictureAhead();
   const int32_t result = application->Run();
   const bool failed = application->StartupFailed();
   application.reset();

@@ -65,9 +65,9 @@ int32_t GameApplication::OnSurfacesRestored() {
     // Start-up reports restored surfaces twice (after the start and after the
     // first turn of the display); surfaces are never lost here, so a picture
     // read the first time is the one a second read would give.
-    if (!loadingPicture_->HasPixels() && !loadingAhead_.Take(*loadingPicture_)) {
+    if (!loadingPicture_->HasPixels()) {
       loadingPicture_->CreateFromArchive(surface_option::kNone, graphicsPack_->GetArchive(),
-                                         kLoadingPicturePath);
+                                         u"/Data/loading.png");
     }
     return 0;
   }

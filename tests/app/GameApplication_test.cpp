@@ -167,23 +167,18 @@ class GameApplicationTest : public ::testing::Test {
 
 TEST_F(GameApplicationTest, LoadingFramesShowThePictureThenLoadThenTheMenusDraw) {
   folder_.WritePack();
-  // The program reads the loading picture ahead, while the window opens.
-  for (const bool readAhead : {false, true}) {
-    SCOPED_TRACE(readAhead ? "read ahead" : "read at start-up");
-    ProbedGame& game = MakeGame(4);
-    if (readAhead) game.ReadLoadingPictureAhead();
+  ProbedGame& game = MakeGame(4);
 
-    EXPECT_EQ(game.Run(), 0);
+  EXPECT_EQ(game.Run(), 0);
 
-    EXPECT_FALSE(game.StartupFailed());
-    EXPECT_EQ(Pixel(0, kBackgroundX, kBackgroundY), kLoadingColour);
-    // The loading frame draws nothing: the loading picture stays.
-    EXPECT_EQ(Pixel(1, kBackgroundX, kBackgroundY), kLoadingColour);
-    EXPECT_EQ(Pixel(2, kBackgroundX, kBackgroundY), kBackgroundColour);
-    EXPECT_EQ(Pixel(2, kMenuTitleX, kMenuTitleY), kTitleColour);
-    EXPECT_EQ(Pixel(3, kBoxX, kBoxY), kBackgroundColour);
-    EXPECT_EQ(backend().CursorChanges(), (std::vector<KitCursor>{KitCursor::kWait, KitCursor::kHidden}));
-  }
+  EXPECT_FALSE(game.StartupFailed());
+  EXPECT_EQ(Pixel(0, kBackgroundX, kBackgroundY), kLoadingColour);
+  // The loading frame draws nothing: the loading picture stays.
+  EXPECT_EQ(Pixel(1, kBackgroundX, kBackgroundY), kLoadingColour);
+  EXPECT_EQ(Pixel(2, kBackgroundX, kBackgroundY), kBackgroundColour);
+  EXPECT_EQ(Pixel(2, kMenuTitleX, kMenuTitleY), kTitleColour);
+  EXPECT_EQ(Pixel(3, kBoxX, kBoxY), kBackgroundColour);
+  EXPECT_EQ(backend().CursorChanges(), (std::vector<KitCursor>{KitCursor::kWait, KitCursor::kHidden}));
 }
 
 TEST_F(GameApplicationTest, FirstRunOpensTheAccountScreenAndWritesTheSettingsWhenLoadingEnds) {
