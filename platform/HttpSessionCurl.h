@@ -10,23 +10,24 @@ namespace platform {
 // The library the game's HTTP sessions load.
 inline constexpr const char* kCurlLibrary = "libcurl.so.4";
 
-// The libcurl functions HttpSession calls.
+// The libcurl functions HttpSession calls, typed by the header's own
+// declarations.
 struct CurlFunctions {
-  CURLcode (*globalInit)(long flags);
-  CURL* (*easyInit)();
-  void (*easyCleanup)(CURL* easy);
-  CURLcode (*easySetopt)(CURL* easy, CURLoption option, ...);
-  CURLcode (*easyPause)(CURL* easy, int bitmask);
-  curl_slist* (*slistAppend)(curl_slist* list, const char* text);
-  void (*slistFreeAll)(curl_slist* list);
-  CURLM* (*multiInit)();
-  CURLMcode (*multiCleanup)(CURLM* multi);
-  CURLMcode (*multiAddHandle)(CURLM* multi, CURL* easy);
-  CURLMcode (*multiRemoveHandle)(CURLM* multi, CURL* easy);
-  CURLMcode (*multiPerform)(CURLM* multi, int* running);
-  CURLMcode (*multiPoll)(CURLM* multi, curl_waitfd* extra, unsigned count, int timeoutMs, int* ready);
-  CURLMcode (*multiWakeup)(CURLM* multi);
-  CURLMsg* (*multiInfoRead)(CURLM* multi, int* left);
+  decltype(&curl_global_init) globalInit;
+  decltype(&curl_easy_init) easyInit;
+  decltype(&curl_easy_cleanup) easyCleanup;
+  decltype(&curl_easy_setopt) easySetopt;
+  decltype(&curl_easy_pause) easyPause;
+  decltype(&curl_slist_append) slistAppend;
+  decltype(&curl_slist_free_all) slistFreeAll;
+  decltype(&curl_multi_init) multiInit;
+  decltype(&curl_multi_cleanup) multiCleanup;
+  decltype(&curl_multi_add_handle) multiAddHandle;
+  decltype(&curl_multi_remove_handle) multiRemoveHandle;
+  decltype(&curl_multi_perform) multiPerform;
+  decltype(&curl_multi_poll) multiPoll;
+  decltype(&curl_multi_wakeup) multiWakeup;
+  decltype(&curl_multi_info_read) multiInfoRead;
 };
 
 // The functions of the named library, loaded and globally initialised on the
