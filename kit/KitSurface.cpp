@@ -473,23 +473,29 @@ void KitSurface::SetColorKey(uint32_t colorRef) { colorKey_ = Rgb565FromColorRef
 
 void KitSurface::CopyConverting(int32_t x, int32_t y, const KitSurface& source,
                                 const KitRect& from, bool keyed, bool mirrored) {
-  // The source is read whole first, so a keyed copy within one mask holds.
-  std::vector<uint16_t> block;
-  block.reserve(static_cast<std::size_t>(from.Width()) * from.Height());
-  for (int32_t row = from.top; row < from.bottom; ++row) {
-    for (int32_t column = from.left; column < from.right; ++column) {
-      block.push_back(source.PixelAt(column, row));
-    }
-  }
   ClippedArea area;
   if (!ClipToSurface(x, y, from.Width(), from.Height(), width_, height_, area)) return;
+  // The part that lands is read first, so a keyed copy within one mask holds.
+  std::vector<uint16_t> block(static_cast<std::size_t>(area.width) * area.height);
   for (int32_t row = 0; row < area.height; ++row) {
     for (int32_t i = 0; i < area.width; ++i) {
       const int32_t column = mirrored ? from.Width() - 1 - (area.cutLeft + i) : area.cutLeft + i;
-      const uint16_t pixel =
-          block[static_cast<std::size_t>(area.cutTop + row) * from.Width() + column];
-      if (keyed && pixel == source.colorKey_) continue;
-      SetPixelAt(area.x + i, area.y + row, pixel);
+      block[static_cast<std::size_t>(row) * area.width + i] =
+          source.PixelAt(from.left + column, from.top + area.cutTop + row);
+    }
+  }
+  Own();
+  const uint16_t key = source.colorKey_;
+  for (int32_t row = 0; row < area.height; ++row) {
+    const std::size_t at = static_cast<std::size_t>(area.y + row) * width_ + area.x;
+    const uint16_t* pixels = block.data() + static_cast<std::size_t>(row) * area.width;
+    for (int32_t i = 0; i < area.width; ++i) {
+      if (keyed && pixels[i] == key) continue;
+      if (alphaMask_) {
+        greys_.own[at + i] = GreyFromRgb565(pixels[i]);
+      } else {
+        colours_.own[at + i] = pixels[i];
+      }
     }
   }
 }
