@@ -1,5 +1,5 @@
 // The kit's blits, text drawing and PNG decoding, each blit beside SDL2's own
-// software blit of the same pictures.
+// software blit of the same pictures, and the chunks' CRC beside zlib's.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include <zlib.h>
+
+#include "kit/Crc32.h"
 #include "kit/ImageCodec.h"
 #include "kit/KitFont.h"
 #include "kit/KitSurface.h"
@@ -269,5 +272,28 @@ void BM_DecodePng640x480_Kit(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(png.size()));
 }
 BENCHMARK(BM_DecodePng640x480_Kit);
+
+// The CRC of a full-screen picture's stored pixels (1.2 MB, as the decoder
+// checks it chunk by chunk), ours beside zlib's.
+std::vector<uint8_t> CrcInput() {
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4);
+  std::minstd_rand noise(9);
+  for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(noise());
+  return bytes;
+}
+
+void BM_Crc32_Kit(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = CrcInput();
+  for (auto _ : state) benchmark::DoNotOptimize(image_codec::Crc32(0, bytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_Crc32_Kit);
+
+void BM_Crc32_Zlib(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = CrcInput();
+  for (auto _ : state) benchmark::DoNotOptimize(crc32_z(0, bytes.data(), bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_Crc32_Zlib);
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/Crc32.h"
+
 namespace image_codec {
 namespace {
 
@@ -47,7 +49,7 @@ class ChunkReader {
     if (length > bytes_.size() - at_ - 12) return false;
     const uint8_t* typeAndData = bytes_.data() + at_ + 4;
     const uint32_t stored = ReadBe32(typeAndData + 4 + length);
-    if (crc32(crc32(0, nullptr, 0), typeAndData, length + 4) != stored) return false;
+    if (Crc32(0, std::span<const uint8_t>(typeAndData, length + 4)) != stored) return false;
     chunk.type = ReadBe32(typeAndData);
     chunk.data = std::span<const uint8_t>(typeAndData + 4, length);
     at_ += 12 + static_cast<std::size_t>(length);
