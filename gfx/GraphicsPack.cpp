@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "kit/Crc32.h"
+
 namespace {
 
 constexpr int32_t kFailed = 1;
@@ -182,8 +184,8 @@ int32_t GraphicsPack::LoadFromMemory(KitSurface*& out, std::span<const uint8_t> 
   KitResult result = kKitOk;
   if (mask != 0) {
     // The same picture under the same name was just decoded with its colour.
-    if (pending.mask != nullptr && pending.name == name &&
-        std::equal(bytes.begin(), bytes.end(), pending.bytes.begin(), pending.bytes.end())) {
+    if (pending.mask != nullptr && pending.name == name && pending.data == bytes.data() &&
+        pending.size == bytes.size() && pending.crc == image_codec::Crc32(0, bytes)) {
       out->TakePixels(*pending.mask);
     } else {
       result = out->CreateFromMemory(surface_option::kAlphaMask, bytes);
@@ -194,8 +196,8 @@ int32_t GraphicsPack::LoadFromMemory(KitSurface*& out, std::span<const uint8_t> 
     auto decodedMask = std::make_unique<KitSurface>(device_);
     result = out->CreatePairFromMemory(bytes, *decodedMask);
     if (result == kKitOk) {
-      pendingMask_ = PendingMask{std::u16string(name), {bytes.begin(), bytes.end()},
-                                 std::move(decodedMask)};
+      pendingMask_ = PendingMask{std::u16string(name), bytes.data(), bytes.size(),
+                                 image_codec::Crc32(0, bytes), std::move(decodedMask)};
     }
   }
   if (result == kKitOk) ShareWithEqualPicture(*out);

@@ -148,9 +148,13 @@ class GraphicsPack {
   // The mask decoded along with the last colour load from memory. Content
   // files register a picture's colour and then its mask from the same bytes
   // under the same name; that mask load takes it instead of decoding again.
+  // The mask decoded with a colour picture, and what tells the bytes it came
+  // from: their place, size and CRC (a copy of them cost as much as the decode).
   struct PendingMask {
     std::u16string name;
-    std::vector<uint8_t> bytes;
+    const uint8_t* data = nullptr;
+    std::size_t size = 0;
+    uint32_t crc = 0;
     std::unique_ptr<KitSurface> mask;
   };
 

@@ -420,6 +420,13 @@ TEST_F(GraphicsPackTest, LoadsInARowEachGetTheirOwnSourcesPixels) {
   EXPECT_EQ(At(*mask, 0, 0), GreyOf(128));
   EXPECT_TRUE(mask->IsAlphaMask());
   EXPECT_EQ(At(*colour, 0, 0), kRed);
+  // Also when the caller rewrites its buffer in place between the two loads.
+  ASSERT_EQ(soft.size(), solid.size());
+  std::vector<uint8_t> reused = soft;
+  ASSERT_EQ(pack_->LoadImageFromMemory(colour, reused, u"REUSED"), 0);
+  reused = solid;
+  ASSERT_EQ(pack_->LoadImageMaskFromMemory(mask, reused, u"REUSED"), 0);
+  EXPECT_EQ(At(*mask, 0, 0), 0xFFFF);
 
   // A colour loaded without its mask is the same entry; a mask asked for
   // later is decoded on its own.
