@@ -4,8 +4,9 @@
 // presented again), and ends the process once the wanted picture is shown.
 // The first picture is the empty window, the second the loading picture, the
 // third the first menu frame. With STARTUP_MARKS set it also tells when the
-// probe was loaded (the libraries' set-up before main is done by then) and
-// when each SDL subsystem's start began and ended.
+// probe was loaded (the libraries' set-up before main is done by then),
+// when each SDL subsystem's start began and ended, and when each update of
+// the window's pixels began and ended.
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -82,7 +83,9 @@ int SDL_InitSubSystem(Uint32 flags) {
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
   static const auto real = Next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+  if (MarksWanted()) std::fprintf(stderr, "mark update-begin %.1f\n", MillisecondsSinceStart());
   const int result = real(window);
+  if (MarksWanted()) std::fprintf(stderr, "mark update-end %.1f\n", MillisecondsSinceStart());
   Presented(window);
   return result;
 }
