@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,6 +68,31 @@ bool RendersInSoftware(SDL_Renderer* renderer) {
     if (text.find(word) != std::string_view::npos) return true;
   }
   return false;
+}
+
+// The wait cursor, shown only while the game starts: a small hourglass of
+// our own. The desktop theme's watch is an animation of dozens of frames,
+// and loading it took 4 to 7 ms of every start, longer than it is shown.
+SDL_Cursor* MakeHourglassCursor() {
+  constexpr int kSize = 16;
+  // 'X' black, '.' white, ' ' clear.
+  static constexpr std::array<std::string_view, kSize> kRows = {
+      " XXXXXXXXXXXXXX ", " X............X ", "  X..........X  ", "  X..XXXXXX..X  ",
+      "   X..XXXX..X   ", "    X..XX..X    ", "     X.XX.X     ", "      X..X      ",
+      "      X..X      ", "     X....X     ", "    X..XX..X    ", "   X..XXXX..X   ",
+      "  X.XXXXXXXX.X  ", "  X.XXXXXXXX.X  ", " X............X ", " XXXXXXXXXXXXXX "};
+  std::array<Uint8, kSize * kSize / 8> data{};
+  std::array<Uint8, kSize * kSize / 8> mask{};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const char c = kRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      const auto byte = static_cast<std::size_t>((y * kSize + x) / 8);
+      const auto bit = static_cast<Uint8>(0x80 >> (x % 8));
+      if (c != ' ') mask[byte] |= bit;
+      if (c == 'X') data[byte] |= bit;
+    }
+  }
+  return SDL_CreateCursor(data.data(), mask.data(), kSize, kSize, kSize / 2, kSize / 2);
 }
 
 }  // namespace
@@ -359,11 +385,11 @@ void SdlBackend::BringToFront() {
   SDL_RaiseWindow(window_);
 }
 
-SDL_Cursor* SdlBackend::SystemCursor(KitCursor cursor) {
+SDL_Cursor* SdlBackend::CursorShape(KitCursor cursor) {
   SDL_Cursor*& slot = cursor == KitCursor::kWait ? waitCursor_ : arrowCursor_;
   if (slot == nullptr) {
-    slot = SDL_CreateSystemCursor(cursor == KitCursor::kWait ? SDL_SYSTEM_CURSOR_WAIT
-                                                             : SDL_SYSTEM_CURSOR_ARROW);
+    slot = cursor == KitCursor::kWait ? MakeHourglassCursor()
+                                      : SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   }
   return slot;
 }
@@ -376,7 +402,7 @@ void SdlBackend::SetCursor(KitCursor cursor) {
     SDL_ShowCursor(SDL_DISABLE);
     return;
   }
-  if (SDL_Cursor* shape = SystemCursor(cursor)) {
+  if (SDL_Cursor* shape = CursorShape(cursor)) {
     SDL_SetCursor(shape);
   }
   SDL_ShowCursor(SDL_ENABLE);

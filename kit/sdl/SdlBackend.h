@@ -54,7 +54,7 @@ class SdlBackend final : public KitBackend {
   void DrawIntoWindow();
   // A point of the window as a point of the upright screen.
   void ToScreen(int32_t& x, int32_t& y) const;
-  SDL_Cursor* SystemCursor(KitCursor cursor);
+  SDL_Cursor* CursorShape(KitCursor cursor);
 
   bool videoStarted_ = false;
   bool canWaitForEvents_ = false;
