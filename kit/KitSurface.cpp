@@ -299,15 +299,23 @@ struct RowsBlenders {
 // once, so that one decode can fill both forms of a picture.
 class SurfaceRowWriter final : public image_codec::RowSink {
  public:
-  SurfaceRowWriter(std::vector<uint16_t>* colour, std::vector<uint8_t>* mask)
+  SurfaceRowWriter(PixelStore<uint16_t>* colour, PixelStore<uint8_t>* mask)
       : colour_(colour), mask_(mask) {}
 
+  // The planes are not filled: a decode that succeeds writes every row, and
+  // one that fails leaves no pixels.
   KitResult Begin(int32_t width, int32_t height) override {
     width_ = width;
     height_ = height;
     const std::size_t count = static_cast<std::size_t>(width) * height;
-    if (colour_ != nullptr) colour_->assign(count, 0);
-    if (mask_ != nullptr) mask_->assign(count, 0);
+    if (colour_ != nullptr) {
+      colour_->clear();
+      colour_->resize(count);
+    }
+    if (mask_ != nullptr) {
+      mask_->clear();
+      mask_->resize(count);
+    }
     return kKitOk;
   }
 
@@ -332,8 +340,8 @@ class SurfaceRowWriter final : public image_codec::RowSink {
   int32_t Height() const { return height_; }
 
  private:
-  std::vector<uint16_t>* colour_;
-  std::vector<uint8_t>* mask_;
+  PixelStore<uint16_t>* colour_;
+  PixelStore<uint8_t>* mask_;
   int32_t width_ = 0;
   int32_t height_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/KitDevice.h"
@@ -54,6 +55,30 @@ constexpr uint32_t ColorRefFromRgb565(uint16_t pixel) {
   const uint32_t b = (pixel & 0x1F) << 3;
   return r | (g << 8) | (b << 16);
 }
+
+// Grows a plane without filling the new pixels first, for planes that are
+// written whole before they are read: a decode hands over every row.
+// Filling them cost as much as a copy of every picture at start-up.
+template <class Pixel>
+struct UnfilledAllocator : std::allocator<Pixel> {
+  template <class Other>
+  struct rebind {
+    using other = UnfilledAllocator<Other>;
+  };
+  UnfilledAllocator() = default;
+  template <class Other>
+  explicit UnfilledAllocator(const UnfilledAllocator<Other>&) noexcept {}
+  template <class Other>
+  void construct(Other* at) noexcept {
+    ::new (static_cast<void*>(at)) Other;
+  }
+  template <class Other, class... Args>
+  void construct(Other* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) Other(std::forward<Args>(args)...);
+  }
+};
+template <class Pixel>
+using PixelStore = std::vector<Pixel, UnfilledAllocator<Pixel>>;
 
 class KitSurface {
  public:
@@ -157,10 +182,10 @@ class KitSurface {
   // shared with other surfaces that show the same picture.
   template <class Pixel>
   struct Plane {
-    std::vector<Pixel> own;
-    std::shared_ptr<std::vector<Pixel>> shared;
+    PixelStore<Pixel> own;
+    std::shared_ptr<PixelStore<Pixel>> shared;
 
-    const std::vector<Pixel>& Get() const { return shared != nullptr ? *shared : own; }
+    const PixelStore<Pixel>& Get() const { return shared != nullptr ? *shared : own; }
     void Own() {
       if (shared == nullptr) return;
       if (shared.use_count() == 1) {
@@ -173,15 +198,15 @@ class KitSurface {
     void ShareWith(Plane& other) {
       if (other.shared == nullptr) {
         // Moving the vector keeps its pixels at their address.
-        other.shared = std::make_shared<std::vector<Pixel>>(std::move(other.own));
-        other.own = std::vector<Pixel>();
+        other.shared = std::make_shared<PixelStore<Pixel>>(std::move(other.own));
+        other.own = PixelStore<Pixel>();
       }
       // Assigning a new vector frees the storage; clear() would keep it.
-      own = std::vector<Pixel>();
+      own = PixelStore<Pixel>();
       shared = other.shared;
     }
     void Reset() {
-      own = std::vector<Pixel>();
+      own = PixelStore<Pixel>();
       shared.reset();
     }
   };
