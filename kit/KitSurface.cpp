@@ -320,11 +320,14 @@ class SurfaceRowWriter final : public image_codec::RowSink {
   }
 
   void Row(int32_t y, std::span<const uint8_t> rgba) override {
-    const std::size_t offset = static_cast<std::size_t>(y) * width_;
+    // The width in a local: a byte store may alias the member, which kept
+    // the mask loop from being vectorised.
+    const int32_t width = width_;
+    const std::size_t offset = static_cast<std::size_t>(y) * width;
     if (colour_ != nullptr) {
       uint16_t* out = colour_->data() + offset;
       const uint8_t* in = rgba.data();
-      for (int32_t x = 0; x < width_; ++x, in += 4) {
+      for (int32_t x = 0; x < width; ++x, in += 4) {
         out[x] = static_cast<uint16_t>(((in[0] >> 3) << 11) | ((in[1] >> 2) << 5) | (in[2] >> 3));
       }
     }
@@ -332,7 +335,7 @@ class SurfaceRowWriter final : public image_codec::RowSink {
       // The two low bits of the alpha are in none of its grey's fields.
       uint8_t* out = mask_->data() + offset;
       const uint8_t* in = rgba.data();
-      for (int32_t x = 0; x < width_; ++x, in += 4) out[x] = in[3] & 0xFC;
+      for (int32_t x = 0; x < width; ++x, in += 4) out[x] = in[3] & 0xFC;
     }
   }
 
