@@ -95,6 +95,24 @@ SDL_Cursor* MakeHourglassCursor() {
   return SDL_CreateCursor(data.data(), mask.data(), kSize, kSize, kSize / 2, kSize / 2);
 }
 
+// A variable of the environment set for SDL's video start only, and only
+// when the user has not set it.
+class StartSetting {
+ public:
+  StartSetting(const char* name, const char* value) : name_(name), set_(std::getenv(name) == nullptr) {
+    if (set_) setenv(name, value, 0);
+  }
+  ~StartSetting() {
+    if (set_) unsetenv(name_);
+  }
+  StartSetting(const StartSetting&) = delete;
+  StartSetting& operator=(const StartSetting&) = delete;
+
+ private:
+  const char* name_;
+  bool set_;
+};
+
 }  // namespace
 
 SdlBackend::~SdlBackend() { Close(); }
@@ -104,11 +122,12 @@ bool SdlBackend::StartVideo() {
   // text input all the same, and that parses the locale's whole compose table
   // (thousands of lines, most of SDL's start) unless the user named a table;
   // an empty one makes no difference to the keys the game reads.
-  const bool noComposeTable = std::getenv("XCOMPOSEFILE") == nullptr;
-  if (noComposeTable) setenv("XCOMPOSEFILE", "/dev/null", 0);
-  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (noComposeTable) unsetenv("XCOMPOSEFILE");
-  return started;
+  const StartSetting noComposeTable("XCOMPOSEFILE", "/dev/null");
+  // Without a session bus, SDL's connection to it would have the bus library
+  // start one for the display (a fork and dbus-launch, or a daemon left
+  // running); the game asks nothing of the bus, so there it is left alone.
+  const StartSetting noBusLaunch("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 KitResult SdlBackend::Open(const AppConfig& config) {

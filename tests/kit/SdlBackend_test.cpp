@@ -115,19 +115,21 @@ TEST(SdlBackendNoDisplayTest, OpenFailsCleanlyWithoutADisplay) {
   EXPECT_TRUE(sink.events.empty());
 }
 
-// The start skips X's compose table for itself only: the environment the
-// process sees afterwards is the one it had.
-TEST(SdlBackendStartTest, TheComposeTableSettingIsLeftAsItWas) {
+// The start skips X's compose table and the launch of a session bus for
+// itself only: the environment the process sees afterwards is the one it had.
+TEST(SdlBackendStartTest, TheStartsOwnSettingsAreLeftAsTheyWere) {
   if (!HasDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  for (const std::optional<std::string>& setting : {std::optional<std::string>(), std::optional<std::string>("/tmp/own-compose")}) {
-    const ScopedEnv compose("XCOMPOSEFILE", setting);
-    SdlBackend backend;
-    AppConfig config;
-    config.windowTitle = u"SdlBackendStartTest";
-    ASSERT_EQ(backend.Open(config), kKitOk) << SDL_GetError();
-    const char* after = std::getenv("XCOMPOSEFILE");
-    EXPECT_EQ(after != nullptr ? std::optional<std::string>(after) : std::nullopt, setting);
-    backend.Close();
+  for (const char* name : {"XCOMPOSEFILE", "DBUS_SESSION_BUS_ADDRESS"}) {
+    for (const std::optional<std::string>& setting : {std::optional<std::string>(), std::optional<std::string>("own")}) {
+      const ScopedEnv variable(name, setting);
+      SdlBackend backend;
+      AppConfig config;
+      config.windowTitle = u"SdlBackendStartTest";
+      ASSERT_EQ(backend.Open(config), kKitOk) << SDL_GetError();
+      const char* after = std::getenv(name);
+      EXPECT_EQ(after != nullptr ? std::optional<std::string>(after) : std::nullopt, setting) << name;
+      backend.Close();
+    }
   }
 }
 
