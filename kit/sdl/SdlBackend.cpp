@@ -95,11 +95,19 @@ SDL_Cursor* MakeHourglassCursor() {
   return SDL_CreateCursor(data.data(), mask.data(), kSize, kSize, kSize / 2, kSize / 2);
 }
 
+// The user's session bus where the bus library finds it unnamed: the socket
+// in the user's runtime folder.
+bool UserBusExists() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime != nullptr && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+}
+
 // A variable of the environment set for SDL's video start only, and only
 // when the user has not set it.
 class StartSetting {
  public:
-  StartSetting(const char* name, const char* value) : name_(name), set_(std::getenv(name) == nullptr) {
+  StartSetting(const char* name, const char* value, bool wanted = true)
+      : name_(name), set_(wanted && std::getenv(name) == nullptr) {
     if (set_) setenv(name, value, 0);
   }
   ~StartSetting() {
@@ -126,7 +134,7 @@ bool SdlBackend::StartVideo() {
   // Without a session bus, SDL's connection to it would have the bus library
   // start one for the display (a fork and dbus-launch, or a daemon left
   // running); the game asks nothing of the bus, so there it is left alone.
-  const StartSetting noBusLaunch("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  const StartSetting noBusLaunch("DBUS_SESSION_BUS_ADDRESS", "disabled:", !UserBusExists());
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
