@@ -148,8 +148,8 @@ class GraphicsPack {
   // The mask decoded along with the last colour load from memory. Content
   // files register a picture's colour and then its mask from the same bytes
   // under the same name; that mask load takes it instead of decoding again.
-  // The mask decoded with a colour picture, and what tells the bytes it came
-  // from: their place, size and CRC (a copy of them cost as much as the decode).
+  // The bytes are told by their place, size and CRC: a copy of them cost as
+  // much as the decode.
   struct PendingMask {
     std::u16string name;
     const uint8_t* data = nullptr;
