@@ -55,13 +55,12 @@ class SdlBackend final : public KitBackend {
   // A point of the window as a point of the upright screen.
   void ToScreen(int32_t& x, int32_t& y) const;
   SDL_Cursor* CursorShape(KitCursor cursor);
+  // The pixels of the frame last presented, or empty.
+  std::span<const uint16_t> ShownFrame() const;
 
   bool videoStarted_ = false;
   bool canWaitForEvents_ = false;
   bool needsDrawing_ = true;
-  // The pixels of the frame last presented, or empty.
-  std::span<const uint16_t> ShownFrame() const;
-
   ScreenPainter painter_;
   const KitSurface* shownSurface_ = nullptr;
   uint64_t shownHash_ = 0;
