@@ -11,6 +11,7 @@
 #include "online/OnlineReplyReaders.h"
 #include "online/OnlineRequestTexts.h"
 #include "platform/Files.h"
+#include "platform/SideFiles.h"
 #include "platform/Text.h"
 
 namespace {
@@ -38,18 +39,6 @@ class TemporaryFile {
   platform::File file_;
   bool committed_ = false;
 };
-
-// A name no list scan matches and no other download shares: a leading dot
-// and a tail behind the content name.
-std::u16string TemporaryName(std::u16string_view finalPath) {
-  static std::atomic<uint32_t> counter{0};
-  const std::size_t cut = finalPath.rfind(u'\\');
-  std::u16string name(finalPath.substr(0, cut + 1));
-  name += u'.';
-  name.append(finalPath.substr(cut + 1));
-  name += platform::Utf8ToUtf16("." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part");
-  return name;
-}
 
 class Download {
  public:
@@ -104,7 +93,7 @@ class Download {
     if (!size || static_cast<int64_t>(received_) + *size > total_) return OnlineResult::kFailed;
 
     const std::u16string finalPath = folder_ + ContentFileName(kind, code);
-    TemporaryFile temporary(TemporaryName(finalPath));
+    TemporaryFile temporary(platform::DownloadTemporaryPath(finalPath));
     if (!temporary.Create()) return OnlineResult::kFailed;
     sink_.SetDownloadFile(code, kind, true);
     const OnlineResult result = Receive(temporary.File(), *size);

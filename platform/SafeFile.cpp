@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
+
+#include "platform/SideFiles.h"
 
 namespace platform {
 namespace {
@@ -38,15 +39,6 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes, int64_t at) {
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.parent_path();
   return folder.empty() ? std::filesystem::path(".") : folder;
-}
-
-// A name beside the file that no one else uses at the moment it is created.
-std::filesystem::path SideName(const std::filesystem::path& path, unsigned attempt) {
-  static std::atomic<unsigned> counter{0};
-  std::string name = path.filename().native();
-  name += ".new-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-          std::to_string(attempt);
-  return path.parent_path() / name;
 }
 
 }  // namespace
@@ -169,7 +161,7 @@ bool ReplaceDurably(const KeptFile& file, std::initializer_list<std::span<const 
   std::filesystem::path side;
   FileHandle handle;
   for (unsigned attempt = 0; attempt < 100 && !handle.IsOpen(); ++attempt) {
-    side = SideName(file.path, attempt);
+    side = SideFilePath(file.path, attempt);
     handle = FileHandle(OpenRetrying(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
     if (!handle.IsOpen() && errno != EEXIST) return false;
   }

@@ -84,7 +84,8 @@ bool ReadUpTo(int fd, std::size_t limit, std::vector<uint8_t>& out, bool& more);
 std::string WhyNotWritable(const KeptFile& file);
 
 // Replaces file.path by a new file holding the parts one after the other: the
-// new file is created exclusively beside it under a name of its own, written,
+// new file is created exclusively beside it under a name of its own
+// (SideFilePath, platform/SideFiles.h, which the start-up sweep knows), written,
 // synced, given the old file's permissions, renamed over it, and the folder is
 // synced. False on any failure, with the old file as it was and no new file.
 bool ReplaceDurably(const KeptFile& file, std::initializer_list<std::span<const uint8_t>> parts,
