@@ -53,8 +53,12 @@ int32_t KitApplication::Run() {
   const std::u16string instanceName = InstanceName(className_, config_.windowTitle);
   instanceGuard_ = std::make_unique<platform::SingleInstanceGuard>(instanceName);
   if (!instanceGuard_->Acquire()) {
+    const bool refused = instanceGuard_->Refused();
     instanceGuard_.reset();
-    platform::SingleInstanceGuard::RequestBringToFront(instanceName);
+    if (refused) return kEFail;
+    if (!platform::SingleInstanceGuard::RequestBringToFront(instanceName)) {
+      std::fprintf(stderr, "rodster: another copy of the game runs on this game folder; this one ends\n");
+    }
     return 0;
   }
 

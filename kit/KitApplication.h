@@ -29,7 +29,9 @@ class KitApplication : private KitEventSink {
   KitApplication& operator=(const KitApplication&) = delete;
 
   // Runs the application to its end; see the kit's documentation of the order
-  // of the handlers. 0, or E_FAIL when the display cannot be opened.
+  // of the handlers. 0 (also when another copy runs, which is brought to the
+  // front), or E_FAIL when the display cannot be opened or the game folder's
+  // lock file cannot be used.
   virtual int32_t Run();
   // Records a request to end the loop after the current step.
   virtual void Quit();

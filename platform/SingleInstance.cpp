@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
+#include "platform/ProgramFolder.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -25,6 +27,8 @@ namespace {
 // of them cannot hold up the frame.
 constexpr int kRequestsPerCall = 16;
 constexpr std::size_t kMessageBytes = 64;
+// In the game folder, beside "rodster.cfg".
+constexpr char16_t kGameFolderLockName[] = u"rodster.lock";
 
 // A folder of the user's own that no one else can enter, made if missing.
 bool IsPrivateFolder(const std::filesystem::path& folder, bool create) {
@@ -79,6 +83,21 @@ std::filesystem::path LockPath(std::filesystem::path socketPath) {
   return socketPath.replace_extension(".lock");
 }
 
+// Opens the lock file without following a link at its name; read only where
+// it cannot be written (a lock needs no more).
+int OpenLockFile(const std::filesystem::path& path) {
+  constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
+  if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
+  return ::open(path.c_str(), O_RDONLY | kFlags);
+}
+
+// The errors of a folder where nothing can be saved, or of a missing folder.
+bool IsUnwritable(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOSPC ||
+         error == EDQUOT;
+}
+
 }  // namespace
 
 std::filesystem::path SingleInstanceGuard::PrivateFolder() {
@@ -112,10 +131,49 @@ SingleInstanceGuard::~SingleInstanceGuard() {
     ::unlink(LockPath(socketPath_).c_str());
     ::close(lockFd_);
   }
+  ReleaseGameFolder();
+}
+
+bool SingleInstanceGuard::LockGameFolder() {
+  const std::optional<std::u16string> devicePath = PathInProgramFolder(kGameFolderLockName);
+  if (!devicePath) return true;
+  const std::filesystem::path path = ToHostPath(*devicePath);
+  const int fd = OpenLockFile(path);
+  if (fd < 0 && IsUnwritable(errno)) return true;
+  struct stat info {};
+  const int error = fd < 0 || ::fstat(fd, &info) != 0 ? errno : 0;
+  if (error != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    std::fprintf(stderr, "rodster: cannot start: the lock file %s cannot be used (%s)\n", path.c_str(),
+                 error == ELOOP ? "it is a link" : error != 0 ? std::strerror(error) : "not a regular file");
+    refused_ = true;
+    return false;
+  }
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const int lockError = errno;
+    ::close(fd);
+    if (lockError == EWOULDBLOCK) return false;
+    std::fprintf(stderr, "rodster: the game folder cannot be locked (%s); a second copy can start on it\n",
+                 std::strerror(lockError));
+    return true;
+  }
+  folderLockFd_ = fd;
+  return true;
+}
+
+void SingleInstanceGuard::ReleaseGameFolder() {
+  if (folderLockFd_ >= 0) ::close(folderLockFd_);
+  folderLockFd_ = -1;
 }
 
 bool SingleInstanceGuard::Acquire() {
   if (Held()) return true;
+  refused_ = false;
+  if (!LockGameFolder()) return false;
   socketPath_ = SocketPath(name_);
   sockaddr_un address;
   if (socketPath_.empty() || !MakeAddress(socketPath_, address)) {
@@ -124,9 +182,13 @@ bool SingleInstanceGuard::Acquire() {
     return true;
   }
   const int lockFd = ::open(LockPath(socketPath_).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (lockFd < 0) return false;
+  if (lockFd < 0) {
+    ReleaseGameFolder();
+    return false;
+  }
   if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
     ::close(lockFd);
+    ReleaseGameFolder();
     return false;
   }
   // The lock is ours, so a socket at the path is a killed copy's: taken over.
@@ -136,6 +198,7 @@ bool SingleInstanceGuard::Acquire() {
       ::listen(fd, 8) != 0) {
     if (fd >= 0) ::close(fd);
     ::close(lockFd);
+    ReleaseGameFolder();
     return false;
   }
   lockFd_ = lockFd;

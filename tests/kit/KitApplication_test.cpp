@@ -15,7 +15,9 @@
 #include "kit/ImageCodec.h"
 #include "kit/headless/HeadlessBackend.h"
 #include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Text.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 
@@ -87,8 +89,15 @@ class KitApplicationTest : public ::testing::Test {
  protected:
   static constexpr uint32_t kStartTick = 1000;
 
-  void SetUp() override { platform::SetClock(&clock_); }
-  void TearDown() override { platform::SetClock(nullptr); }
+  // The guard locks the game folder: each test has one of its own.
+  void SetUp() override {
+    platform::SetClock(&clock_);
+    platform::SetProgramFolder(folder_.Path());
+  }
+  void TearDown() override {
+    platform::ResetProgramFolder();
+    platform::SetClock(nullptr);
+  }
 
   // A title of its own per test, so that tests may run side by side.
   static std::u16string UniqueTitle() {
@@ -111,6 +120,7 @@ class KitApplicationTest : public ::testing::Test {
   HeadlessBackend& backend() { return *backend_; }
 
   platform::VirtualClock clock_{kStartTick};
+  TempFolder folder_;
   std::unique_ptr<RecordingApp> app_;
   HeadlessBackend* backend_ = nullptr;
 };
@@ -394,6 +404,14 @@ TEST_F(KitApplicationTest, SecondCopyBringsTheFirstToFrontAndEnds) {
   EXPECT_EQ(backend().BringToFrontCount(), 1);
   EXPECT_TRUE(runningSeen);
   EXPECT_FALSE(KitApplication::IsAlreadyRunning(app.ClassName(), config.windowTitle));
+}
+
+// Something other than a file at the lock file's name: no copy starts.
+TEST_F(KitApplicationTest, AFolderAtTheLockFilesNameStopsTheStart) {
+  std::filesystem::create_directory(folder_.Path() / "rodster.lock");
+  RecordingApp& app = MakeApp();
+  EXPECT_EQ(app.Run(), kEFail);
+  EXPECT_TRUE(app.log.empty());
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "kit/KeyList.h"
 #include "kit/KitApplication.h"
 #include "kit/KitSurface.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Text.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 
@@ -369,8 +371,12 @@ TEST(SdlApplicationTest, AnApplicationWithoutABackendRunsInTheDesktopWindow) {
   config.windowTitle = platform::Utf8ToUtf16("SdlApplicationTest " + std::to_string(::getpid()));
   // Windows of tests running beside this one may take the focus.
   config.framesWhileInactive = true;
+  // The guard locks the game folder: the test has one of its own.
+  const TempFolder game;
+  platform::SetProgramFolder(game.Path());
   ThreeFrames app(config);
   EXPECT_EQ(app.Run(), 0);
+  platform::ResetProgramFolder();
   EXPECT_EQ(app.frames, 3);
 }
 

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/ProgramFolder.h"
 #include "tests/platform/TempFolder.h"
 
 using namespace platform;
@@ -35,9 +39,20 @@ std::u16string UniqueName(std::u16string_view what) {
   return name;
 }
 
+// Each test runs on a game folder of its own: the guard locks the folder.
+class SingleInstance : public ::testing::Test {
+ protected:
+  void SetUp() override { SetProgramFolder(game_.Path()); }
+  void TearDown() override { ResetProgramFolder(); }
+
+  std::filesystem::path LockFile() const { return game_.Path() / "rodster.lock"; }
+
+  TempFolder game_;
+};
+
 }  // namespace
 
-TEST(SingleInstance, SecondGuardFailsWhileTheFirstHoldsIt) {
+TEST_F(SingleInstance, SecondGuardFailsWhileTheFirstHoldsIt) {
   const std::u16string name = UniqueName(u"hold");
   EXPECT_FALSE(SingleInstanceGuard::IsRunning(name));
   auto first = std::make_unique<SingleInstanceGuard>(name);
@@ -48,8 +63,13 @@ TEST(SingleInstance, SecondGuardFailsWhileTheFirstHoldsIt) {
   SingleInstanceGuard second(name);
   EXPECT_FALSE(second.Acquire());
   EXPECT_FALSE(second.Held());
+  SingleInstanceGuard sameFolder(UniqueName(u"other"));
+  EXPECT_FALSE(sameFolder.Acquire()) << "one copy a game folder, whatever its name";
+  TempFolder otherGame;
+  SetProgramFolder(otherGame.Path());
   SingleInstanceGuard other(UniqueName(u"other"));
   EXPECT_TRUE(other.Acquire());
+  SetProgramFolder(game_.Path());
 
   first.reset();
   EXPECT_FALSE(SingleInstanceGuard::IsRunning(name));
@@ -57,7 +77,7 @@ TEST(SingleInstance, SecondGuardFailsWhileTheFirstHoldsIt) {
   EXPECT_FALSE(SingleInstanceGuard::RequestBringToFront(UniqueName(u"nobody")));
 }
 
-TEST(SingleInstance, SecondStartBringsTheHolderToTheFront) {
+TEST_F(SingleInstance, SecondStartBringsTheHolderToTheFront) {
   const std::u16string name = UniqueName(u"front");
   SingleInstanceGuard guard(name);
   ASSERT_TRUE(guard.Acquire());
@@ -120,7 +140,7 @@ void WaitForByte(int fd) {
 
 // Another user makes the folder and the socket of the guard's name first, and
 // even holds its lock: the game's guard passes that folder over.
-TEST(SingleInstance, ANameSquattedByAnotherUserDoesNotStopTheGame) {
+TEST_F(SingleInstance, ANameSquattedByAnotherUserDoesNotStopTheGame) {
   if (::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   const std::u16string name = UniqueName(u"squat");
   const std::filesystem::path socketName = SingleInstanceGuard::SocketPath(name).filename();
@@ -175,7 +195,7 @@ TEST(SingleInstance, ANameSquattedByAnotherUserDoesNotStopTheGame) {
   ::close(done[1]);
 }
 
-TEST(SingleInstance, TheSocketOfAKilledCopyIsTakenOver) {
+TEST_F(SingleInstance, TheSocketOfAKilledCopyIsTakenOver) {
   PrivateFolderScope scope;
   const std::u16string name = UniqueName(u"stale");
   int ready[2];
@@ -203,4 +223,87 @@ TEST(SingleInstance, TheSocketOfAKilledCopyIsTakenOver) {
   EXPECT_TRUE(SingleInstanceGuard::RequestBringToFront(name));
   EXPECT_TRUE(guard.TakeBringToFrontRequest());
   ::close(ready[0]);
+}
+
+// With no private folder to be had (XDG_RUNTIME_DIR unset and the 16 names in
+// the temporary folder taken), the socket guards nothing: the game folder's
+// lock still keeps a second copy, of any name, off the folder's files.
+TEST_F(SingleInstance, WithoutAPrivateFolderAGameFolderStillRunsOneCopy) {
+  PrivateFolderScope scope;
+  const std::string base = "rodster-" + std::to_string(::getuid());
+  for (int i = 0; i < 16; ++i) std::ofstream(scope.Path() / (i == 0 ? base : base + "-" + std::to_string(i)));
+  ASSERT_TRUE(SingleInstanceGuard::PrivateFolder().empty());
+
+  auto first = std::make_unique<SingleInstanceGuard>(UniqueName(u"nofolder"));
+  ASSERT_TRUE(first->Acquire());
+  SingleInstanceGuard second(UniqueName(u"nofolder"));
+  EXPECT_FALSE(second.Acquire());
+  EXPECT_FALSE(second.Refused());
+  SingleInstanceGuard otherName(UniqueName(u"othername"));
+  EXPECT_FALSE(otherName.Acquire());
+
+  first.reset();
+  EXPECT_TRUE(std::filesystem::is_regular_file(LockFile())) << "the lock file stays for the next copy";
+  EXPECT_TRUE(second.Acquire());
+}
+
+// Whatever else stands at the lock file's name is neither followed nor
+// replaced: the copy does not start.
+TEST_F(SingleInstance, ALockNameThatIsNotARegularFileStopsTheStart) {
+  namespace fs = std::filesystem;
+  TempFolder elsewhere;
+  const fs::path target = elsewhere.Path() / "target";
+  elsewhere.Write("target", "kept");
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"a link to a file", [&](const fs::path& at) { fs::create_symlink(target, at); }},
+      {"a link to nothing", [&](const fs::path& at) { fs::create_symlink(elsewhere.Path() / "none", at); }},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+      {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(LockFile());
+    c.make(LockFile());
+    SingleInstanceGuard guard(UniqueName(u"refused"));
+    EXPECT_FALSE(guard.Acquire());
+    EXPECT_TRUE(guard.Refused());
+    EXPECT_FALSE(guard.Held());
+  }
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+  EXPECT_FALSE(fs::exists(elsewhere.Path() / "none"));
+}
+
+// Where the game folder cannot be written nothing is saved there: the socket
+// alone guards it, and the folder stays as it was.
+TEST_F(SingleInstance, AGameFolderThatCannotBeWrittenIsGuardedByTheSocket) {
+  PrivateFolderScope scope;
+  const std::u16string name = UniqueName(u"readonly");
+  const auto check = [&] {
+    SingleInstanceGuard first(name);
+    SingleInstanceGuard second(name);
+    return first.Acquire() && !second.Acquire() && !second.Refused() ? 0 : 1;
+  };
+  int result = -1;
+  if (::getuid() == 0) {
+    // Root writes anywhere: another user, for whom the folder is read-only.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      ::_exit(check());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  } else {
+    std::filesystem::permissions(game_.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    result = check();
+    std::filesystem::permissions(game_.Path(), std::filesystem::perms::owner_all);
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(game_.Path()));
 }
