@@ -10,6 +10,10 @@ namespace {
 
 constexpr int32_t kDefaultFramesPerSecond = 30;
 constexpr int32_t kMaxFramesPerSecond = 1000;
+// How often the loop asks the single-instance guard whether a second start
+// wants the window in front: often enough to answer well within half a
+// second, rarely enough to cost nothing while the game idles.
+constexpr uint32_t kBringToFrontCheckMs = 200;
 
 // The guard's name identifies a copy by its window's class name and title.
 std::u16string InstanceName(std::u16string_view className, std::u16string_view title) {
@@ -116,13 +120,17 @@ bool KitApplication::CreateDisplay() {
 void KitApplication::RunLoop() {
   nextFrameTick_ = platform::TickCount();
   previousFrameLate_ = false;
+  uint32_t lastGuardCheck = nextFrameTick_ - kBringToFrontCheckMs;
   for (;;) {
     backend_->PumpEvents(*this);
     if (quitRequested_) {
       return;
     }
-    if (instanceGuard_->TakeBringToFrontRequest()) {
-      backend_->BringToFront();
+    if (const uint32_t now = platform::TickCount(); now - lastGuardCheck >= kBringToFrontCheckMs) {
+      lastGuardCheck = now;
+      if (instanceGuard_->TakeBringToFrontRequest()) {
+        backend_->BringToFront();
+      }
     }
     const int32_t untilFrame = static_cast<int32_t>(nextFrameTick_ - platform::TickCount());
     if (untilFrame > 0) {

@@ -406,6 +406,47 @@ TEST_F(KitApplicationTest, SecondCopyBringsTheFirstToFrontAndEnds) {
   EXPECT_FALSE(KitApplication::IsAlreadyRunning(app.ClassName(), config.windowTitle));
 }
 
+// The loop asks the guard a few times a second, not on every pass: a second
+// start on every frame for two seconds brings the window to the front a few
+// times a second, each start within half a second.
+TEST_F(KitApplicationTest, SecondStartsAreAnsweredWithinHalfASecondWithoutAskingEveryFrame) {
+  RecordingApp& app = MakeApp();
+  const AppConfig config = app.Config();
+  constexpr int32_t kStarts = 40;
+  std::vector<uint32_t> ticks;            // of each frame
+  std::vector<int32_t> broughtToFront;  // the count before each frame's second start
+  app.onFrame = [&](int32_t frame) {
+    ticks.push_back(platform::TickCount());
+    broughtToFront.push_back(backend().BringToFrontCount());
+    if (frame >= 1 && frame <= kStarts) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        {
+          RecordingApp second(config, std::make_unique<HeadlessBackend>());
+          second.Run();
+        }
+        ::_exit(0);
+      }
+      ::waitpid(child, nullptr, 0);
+    }
+    return 0;
+  };
+  backend().SetFrameLimit(kStarts + 20);
+  app.Run();
+
+  ASSERT_EQ(ticks.size(), static_cast<std::size_t>(kStarts + 20));
+  for (int32_t start = 1; start <= kStarts; ++start) {
+    SCOPED_TRACE("second start at frame " + std::to_string(start));
+    std::size_t answered = static_cast<std::size_t>(start) + 1;
+    while (answered < ticks.size() && broughtToFront[answered] == broughtToFront[start]) ++answered;
+    ASSERT_LT(answered, ticks.size());
+    EXPECT_LE(ticks[answered] - ticks[start], 500u);
+  }
+  // At most five looks a second (and one at the start).
+  const uint32_t elapsedMs = ticks.back() - ticks.front();
+  EXPECT_LE(backend().BringToFrontCount(), static_cast<int32_t>(elapsedMs * 5 / 1000 + 1));
+}
+
 // Something other than a file at the lock file's name: no copy starts.
 TEST_F(KitApplicationTest, AFolderAtTheLockFilesNameStopsTheStart) {
   std::filesystem::create_directory(folder_.Path() / "rodster.lock");
