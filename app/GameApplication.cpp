@@ -1,5 +1,6 @@
 #include "app/GameApplication.h"
 
+#include "content/ContentFolders.h"
 #include "gfx/GraphicsPack.h"
 #include "settings/Settings.h"
 #include "menu/MenuSystem.h"
@@ -10,6 +11,7 @@
 
 #include "platform/Files.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SideFiles.h"
 
 namespace {
 
@@ -72,6 +74,8 @@ int32_t GameApplication::OnInit() {
   soundEngine_->SetMasterVolume(kMasterVolume);
   matchEngine_->SetSound(soundEngine_.get());
 
+  // The kit holds the game folder now: side files there are a killed copy's.
+  platform::RemoveLeftoverSideFiles(kContentFolders);
   settings_ = std::make_unique<Settings>();
   settings_->SetDefaults();
   // A program path without a folder leaves existed at 0: a first run.

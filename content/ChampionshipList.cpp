@@ -6,13 +6,12 @@
 
 #include "content/ChampionshipFile.h"
 #include "content/CompareChars.h"
+#include "content/ContentFolders.h"
 #include "kit/KitResult.h"
 #include "platform/Files.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
-
-constexpr std::u16string_view kChampionshipFolder = u"Champs\\";
 
 // The value itself when the record's field holds one of its settings, else
 // the player's option.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/CompareChars.h"
+#include "content/ContentFolders.h"
 #include "content/TableFile.h"
 #include "kit/KitResult.h"
 #include "platform/Files.h"
@@ -13,8 +14,6 @@
 #include "platform/Rand.h"
 
 namespace {
-
-constexpr std::u16string_view kTableFolder = u"Tables\\";
 
 std::u16string InTableFolder(std::u16string_view name) {
   return std::u16string(kTableFolder).append(name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/CompareChars.h"
+#include "content/ContentFolders.h"
 #include "content/FixtureList.h"
 #include "content/TeamFile.h"
 #include "kit/KitResult.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr std::u16string_view kTeamFolder = u"Teams\\";
 constexpr std::u16string_view kTeamPattern = u"???_TEAM.DAT";
 constexpr int32_t kGroups = 4;
 constexpr int32_t kMinDrawn = 8;

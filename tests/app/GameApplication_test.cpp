@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -375,6 +376,29 @@ TEST_F(GameApplicationTest, SecondStartEndsWithZeroWithoutTouchingTheSettings) {
   EXPECT_EQ(secondResult, 0);
   EXPECT_TRUE(settingsUnchanged);
   EXPECT_GE(backend().BringToFrontCount(), 1);
+}
+
+// Saves and downloads that a kill cut short leave their side files behind;
+// the next start removes them before the first frame.
+TEST_F(GameApplicationTest, StartUpRemovesTheSideFilesOfKilledSavesAndDownloads) {
+  folder_.WritePack();
+  const pid_t killed = ::fork();
+  if (killed == 0) ::_exit(0);
+  ::waitpid(killed, nullptr, 0);
+  const std::string writer = std::to_string(killed);
+  std::filesystem::create_directories(folder_.Path() / "Teams");
+  const std::filesystem::path side = folder_.Path() / ("rodster.cfg.new-" + writer + "-0-0");
+  const std::filesystem::path part = folder_.Path() / "Teams" / (".ABC_TEAM.DAT." + writer + "-0.part");
+  std::ofstream(side) << "side";
+  std::ofstream(part) << "part";
+
+  ProbedGame& game = MakeGame(1);
+  bool goneAtTheFirstFrame = false;
+  game.beforeFrame = [&](int32_t) {
+    goneAtTheFirstFrame = !std::filesystem::exists(side) && !std::filesystem::exists(part);
+  };
+  EXPECT_EQ(game.Run(), 0);
+  EXPECT_TRUE(goneAtTheFirstFrame);
 }
 
 // The clip volume of a loaded id, or -1.
