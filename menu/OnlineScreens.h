@@ -9,22 +9,7 @@
 #include "kit/KeyList.h"
 #include "kit/KitSurface.h"
 #include "menu/ScreenTables.h"
-
-// What a job asks of the online service.
-enum class OnlineJob : int32_t {
-  kActivate = 0,
-  kConnect = 1,
-  kListTeams = 2,
-  kListTables = 3,
-  kListChampionships = 4,
-  kGetTeams = 5,
-  kSendTeams = 6,  // each send job is its get job + 1
-  kGetTables = 7,
-  kSendTables = 8,
-  kGetChampionships = 9,
-  kSendChampionships = 10,
-  kSaveScores = 11,
-};
+#include "online/OnlineCodes.h"
 
 class OnlineScreens {
  public:
