@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "content/ContentFileCheck.h"
 #include "online/OnlineReplyReaders.h"
 #include "online/OnlineRequestTexts.h"
 #include "platform/Files.h"
@@ -49,6 +50,21 @@ std::u16string TemporaryName(std::u16string_view finalPath) {
   name.append(finalPath.substr(cut + 1));
   name += platform::Utf8ToUtf16("." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part");
   return name;
+}
+
+ContentKind ReaderKind(ContentFileKind kind) {
+  switch (kind) {
+    case ContentFileKind::kTeam: return ContentKind::kTeam;
+    case ContentFileKind::kTable: return ContentKind::kTable;
+    case ContentFileKind::kChampionship: break;
+  }
+  return ContentKind::kChampionship;
+}
+
+// A file of a new name is stored as received; one that would take the place
+// of a file of that name (in any case) only when the game reads it.
+bool MayTakeItsPlace(const TemporaryFile& temporary, std::u16string_view finalPath, ContentFileKind kind) {
+  return platform::FindFiles(finalPath).empty() || ReadsAsContentFile(temporary.Path(), ReaderKind(kind));
 }
 
 class Download {
@@ -107,11 +123,13 @@ class Download {
     TemporaryFile temporary(TemporaryName(finalPath));
     if (!temporary.Create()) return OnlineResult::kFailed;
     sink_.SetDownloadFile(code, kind, true);
-    const OnlineResult result = Receive(temporary.File(), *size);
+    OnlineResult result = Receive(temporary.File(), *size);
     if (result == OnlineResult::kFilesDownloaded) {
       const bool synced = temporary.File().Sync();
       temporary.File().Close();
-      if (synced && sink_.CommitDownloadFile(temporary.Path(), finalPath)) {
+      if (!MayTakeItsPlace(temporary, finalPath, kind)) {
+        result = OnlineResult::kFileCorrupted;
+      } else if (synced && sink_.CommitDownloadFile(temporary.Path(), finalPath)) {
         temporary.MarkCommitted();
       } else {
         sink_.SetDownloadFile(code, kind, false);

@@ -45,14 +45,21 @@ const std::string kData5000 = [] {
 
 TEST(TeamDownload, WritesTheFileInChunksAndReplacesAnOlderOneOfAnyCase) {
   ProgramFolder folder;
-  folder.Write("Teams/NEW_TEAM.DAT", "older");
-  folder.Write("Teams/new_team.dat", "same file on the handheld");
   RecordingSink sink;
   const Outcome outcome = Download(folder, OnlineJob::kGetTeams, "OK\r\n1\r\n5000\r\n" + Record("NEW", kData5000), sink);
   EXPECT_EQ(outcome.result, OnlineResult::kFilesDownloaded);
   EXPECT_EQ(outcome.files, std::vector<std::string>{"Teams/NEW_TEAM.DAT"});
   EXPECT_TRUE(folder.Read("Teams/NEW_TEAM.DAT") == kData5000);
   EXPECT_EQ(sink.progress, (std::vector<std::pair<int32_t, int32_t>>{{0, 5000}, {4096, 5000}, {5000, 5000}}));
+
+  folder.Write("Teams/new_team.dat", "same file on the handheld");
+  const std::string team = WholeTeamFile("NEW");
+  RecordingSink replacing;
+  const std::string size = std::to_string(team.size());
+  EXPECT_EQ(Download(folder, OnlineJob::kGetTeams, "OK\r\n1\r\n" + size + "\r\n" + Record("NEW", team), replacing).result,
+            OnlineResult::kFilesDownloaded);
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"Teams/NEW_TEAM.DAT"});
+  EXPECT_TRUE(folder.Read("Teams/NEW_TEAM.DAT") == team);
 
   RecordingSink tables;
   EXPECT_EQ(Download(folder, OnlineJob::kGetTables, "OK\r\n2\r\n3\r\n" + Record("T01", "") + Record("T02", "abc"), tables).result,
@@ -119,7 +126,9 @@ TEST(TeamDownload, AFileThatCannotBeCreatedOrPutInPlaceFails) {
   cancelled.Write("Teams/NEW_TEAM.DAT", "old");
   RecordingSink refusing;
   refusing.cancelled = true;
-  const Outcome outcome = Download(cancelled, OnlineJob::kGetTeams, "OK\r\n1\r\n1\r\n" + Record("NEW", "x"), refusing);
+  const std::string team = WholeTeamFile("NEW");
+  const Outcome outcome = Download(cancelled, OnlineJob::kGetTeams,
+                                   "OK\r\n1\r\n" + std::to_string(team.size()) + "\r\n" + Record("NEW", team), refusing);
   EXPECT_EQ(outcome.result, OnlineResult::kFailed);
   EXPECT_EQ(outcome.files, std::vector<std::string>{"Teams/NEW_TEAM.DAT"});
   EXPECT_EQ(cancelled.Read("Teams/NEW_TEAM.DAT"), "old");
