@@ -98,8 +98,11 @@ class Download {
       for (int32_t i = 0; i < *files; ++i) {
         const OnlineResult result = ReadFile(kind);
         if (result != OnlineResult::kFilesDownloaded) return result;
+        // The line end is not examined; after the very last file nothing
+        // more is read, so the reply may end without it.
         std::array<uint8_t, 2> lineEnd{};
-        if (reply_.Read(lineEnd) < lineEnd.size()) return OnlineResult::kFailed;
+        const bool last = kind == ContentFileKind::kChampionship && i + 1 == *files;
+        if (reply_.Read(lineEnd) < lineEnd.size() && !last) return OnlineResult::kFailed;
       }
     }
     return OnlineResult::kFilesDownloaded;

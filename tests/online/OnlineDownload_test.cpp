@@ -164,8 +164,16 @@ TEST(ChampionshipDownload, SectionsOfTeamsTablesAndTheChampionship) {
        OnlineResult::kFailed, {}},
       {"section line past 1024 bytes", head + "1\r\n" + std::string(1100, 'S') + "\r\n" + Record("TM1", "aaa"),
        OnlineResult::kFailed, {}},
-      {"last line end missing", head + Section({}) + Section({}) + "1\r\nSECTION\r\n" + Record("CUP", "ccc"),
+      // The line end after a file is not examined: the reply may end without
+      // the last one, but one missing between files ends the download.
+      {"last line end missing", head + Section({{"TM1", "aaa"}}) + Section({}) + "1\r\nSECTION\r\n" + Record("CUP", "ccc"),
+       OnlineResult::kFilesDownloaded, {"Champs/CUP_CHAMP.DAT", "Teams/TM1_TEAM.DAT"}},
+      {"last line end cut", head + Section({}) + Section({}) + "1\r\nSECTION\r\n" + Record("CUP", "ccc") + "\r",
+       OnlineResult::kFilesDownloaded, {"Champs/CUP_CHAMP.DAT"}},
+      {"last two files, the first line end missing", head + Section({}) + Section({}) + "2\r\nSECTION\r\n" + Record("CUP", "ccc"),
        OnlineResult::kFailed, {"Champs/CUP_CHAMP.DAT"}},
+      {"team section ends the reply without its line end", head + "1\r\nSECTION\r\n" + Record("TM1", "aaa"),
+       OnlineResult::kFailed, {"Teams/TM1_TEAM.DAT"}},
       {"section count missing", head + Section({{"TM1", "aaa"}}), OnlineResult::kFailed, {"Teams/TM1_TEAM.DAT"}},
   };
   for (const Case& test : cases) {
