@@ -20,8 +20,8 @@ class OnlineScreens {
   // An item of an online screen was activated; the client plays its sounds.
   virtual void Activate(ScreenId /*id*/, int32_t /*item*/) {}
   // A key release on a remote list screen (28 to 30). True when the list
-  // took it (up or down with the list or next to it); false lets the menu
-  // navigate as on any screen.
+  // took it (up and down, which move in the list or onto it); false lets the
+  // menu navigate as on any screen.
   virtual bool ListKey(ScreenId /*id*/, int32_t /*key*/, const KeyList& /*keys*/) { return false; }
   // A stylus release on the list item of a remote list screen.
   virtual void ListTap(ScreenId /*id*/, int32_t /*x*/, int32_t /*y*/) {}
