@@ -39,31 +39,24 @@ int32_t ChampionshipFile::Load(std::u16string_view path) {
   if (const int32_t opened = reader.Open(path, ContentKind::kChampionship); opened != 0) {
     return opened;
   }
-  ContentBlock block;
   std::vector<uint8_t> data;
-  const auto loadBlock = [&](KitSurface*& colour, KitSurface*& mask) {
-    if (reader.ReadBlockHeader(block) != 0) return 1;
-    const std::u16string name = block.Name();
-    if (!IsContentBlockName(name) || reader.ReadBlockData(block, data) != 0) return 1;
-    colour = nullptr;
-    mask = nullptr;
-    pack_->LoadImageFromMemory(colour, data, name);
-    pack_->LoadImageMaskFromMemory(mask, data, name);
+  const std::array<std::pair<KitSurface**, KitSurface**>, 3> pictures{
+      {{&image1_, &image1Mask_}, {&image2_, &image2Mask_}, {&image3_, &image3Mask_}}};
+  const auto step = [&](int32_t index, const ContentBlock& block, const std::u16string& name) {
+    // The trophy picture is read only when a trophy is stored.
+    if (index == 3) return reader.SkipBlockData(block);
+    if (reader.ReadBlockData(block, data) != 0) return 1;
+    const auto [colour, mask] = pictures[static_cast<std::size_t>(index)];
+    *colour = nullptr;
+    *mask = nullptr;
+    pack_->LoadImageFromMemory(*colour, data, name);
+    pack_->LoadImageMaskFromMemory(*mask, data, name);
     return 0;
   };
-  if (loadBlock(image1_, image1Mask_) != 0 || loadBlock(image2_, image2Mask_) != 0 ||
-      loadBlock(image3_, image3Mask_) != 0) {
-    return 1;
-  }
-  // The trophy picture is read only when a trophy is stored.
-  if (reader.ReadBlockHeader(block) != 0 || !IsContentBlockName(block.Name()) ||
-      reader.SkipBlockData(block) != 0) {
-    return 1;
-  }
   std::array<uint8_t, ChampionshipRecord::kSize> record{};
-  if (reader.ReadRecord(record) != 0) return 1;
+  if (ReadContentFrame(reader, kChampionshipFrame, step, record) != 0) return 1;
   ChampionshipRecord parsed = ChampionshipRecord::Parse(record);
-  if (parsed.teamCount < kMinChampionshipTeams || parsed.teamCount > kMaxChampionshipTeams) return 1;
+  if (!parsed.HasPlayableTeamCount()) return 1;
   record_ = parsed;
   return 0;
 }

@@ -8,8 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "gfx/GraphicsPack.h"
+#include "content/ContentFile.h"
 #include "content/ImagePair.h"
+#include "gfx/GraphicsPack.h"
 
 inline constexpr int32_t kMinChampionshipTeams = 8;   // two per group for the knock-out
 inline constexpr int32_t kMaxChampionshipTeams = 36;  // nine lines in each of four groups
@@ -34,7 +35,14 @@ struct ChampionshipRecord {
   std::array<Text, kTableEntries> tableFiles{};
 
   static ChampionshipRecord Parse(std::span<const uint8_t, kSize> bytes);
+  // Within 8..36: a draw into the four groups and a knock-out can be made.
+  bool HasPlayableTeamCount() const {
+    return teamCount >= kMinChampionshipTeams && teamCount <= kMaxChampionshipTeams;
+  }
 };
+
+// Three pictures and the trophy picture, which the trophy file copies.
+inline constexpr ContentFrame kChampionshipFrame{4, false, 0, ChampionshipRecord::kSize};
 
 class ChampionshipFile {
  public:

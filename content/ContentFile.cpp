@@ -24,7 +24,11 @@ bool IsContentBlockName(std::u16string_view name) {
 int32_t ContentFileReader::Open(std::u16string_view relativePath, ContentKind kind) {
   const std::optional<std::u16string> path = platform::PathInProgramFolder(relativePath);
   if (!path) return kEFail;
-  if (!file_.Open(*path, platform::File::Mode::kRead)) return 1;
+  return OpenDevicePath(*path, kind);
+}
+
+int32_t ContentFileReader::OpenDevicePath(std::u16string_view devicePath, ContentKind kind) {
+  if (!file_.Open(devicePath, platform::File::Mode::kRead)) return 1;
   size_ = file_.Size();
   position_ = 0;
   if (size_ < 0 || !file_.Seek(0)) return 1;
@@ -64,6 +68,26 @@ int32_t ContentFileReader::ReadExactly(std::span<uint8_t> bytes) {
   }
   position_ += static_cast<int64_t>(done);
   return done == bytes.size() ? 0 : 1;
+}
+
+int32_t ReadContentFrame(ContentFileReader& reader, const ContentFrame& frame, const ContentBlockStep& step,
+                         std::span<uint8_t> trailer) {
+  std::vector<std::u16string> menuNames;
+  ContentBlock block;
+  for (int32_t index = 0; index < frame.blocks + (frame.optionalBlock ? 1 : 0); ++index) {
+    if (index == frame.blocks && !frame.OptionalBlockFollows(reader)) break;
+    if (reader.ReadBlockHeader(block) != 0) return 1;
+    const std::u16string name = block.Name();
+    if (!IsContentBlockName(name)) return 1;
+    if (index < frame.menuBlocks) {
+      menuNames.push_back(name);
+    } else if (std::find(menuNames.begin(), menuNames.end(), name) != menuNames.end()) {
+      return 1;
+    }
+    if (step(index, block, name) != 0) return 1;
+  }
+  if (trailer.size() != frame.trailerSize) return 1;
+  return reader.ReadRecord(trailer);
 }
 
 uint32_t ReadUint32(std::span<const uint8_t> bytes, std::size_t offset) {

@@ -4,6 +4,7 @@
 // The reader checks every size against the bytes the file still holds.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ class ContentFileReader {
   // header. 0; 1 when it does not open or is shorter than the header or of
   // another kind; kEFail when the program's path holds no '\'.
   int32_t Open(std::u16string_view relativePath, ContentKind kind);
+  // The same for a full device path.
+  int32_t OpenDevicePath(std::u16string_view devicePath, ContentKind kind);
   // Name and size of the next block. 1 on a short read or a size beyond the
   // bytes left or the cap.
   int32_t ReadBlockHeader(ContentBlock& block);
@@ -64,6 +67,30 @@ class ContentFileReader {
   int64_t size_ = 0;
   int64_t position_ = 0;
 };
+
+// What follows the header in the files of one kind.
+struct ContentFrame {
+  int32_t blocks = 0;          // the picture blocks every file holds
+  bool optionalBlock = false;  // one more when more than the trailer is left after them
+  // The blocks after the first menuBlocks may not take their names.
+  int32_t menuBlocks = 0;
+  std::size_t trailerSize = 0;
+
+  // After the blocks every file holds: whether the optional one follows.
+  bool OptionalBlockFollows(const ContentFileReader& reader) const {
+    return optionalBlock && reader.BytesLeft() > static_cast<int64_t>(trailerSize);
+  }
+};
+
+// Called with each block's index (0 for block 1), header and name, once the
+// header is read; reads or skips the block's data. Nonzero stops the walk.
+using ContentBlockStep = std::function<int32_t(int32_t index, const ContentBlock& block, const std::u16string& name)>;
+
+// Walks an opened file along its frame: every block header, with a name a
+// content picture may take, handed to the step, then the trailer into
+// trailer (frame.trailerSize bytes). 0, or 1 at the first failure.
+int32_t ReadContentFrame(ContentFileReader& reader, const ContentFrame& frame, const ContentBlockStep& step,
+                         std::span<uint8_t> trailer);
 
 // Little-endian fields of the records.
 int32_t ReadInt32(std::span<const uint8_t> bytes, std::size_t offset);

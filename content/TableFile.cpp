@@ -22,28 +22,25 @@ void TableFile::Init(GraphicsPack* pack) {
 int32_t TableFile::Load(std::u16string_view path) {
   ContentFileReader reader;
   if (const int32_t opened = reader.Open(path, ContentKind::kTable); opened != 0) return opened;
-  ContentBlock block;
   std::vector<uint8_t> data;
-  const auto loadBlock = [&](KitSurface*& colour, KitSurface** mask) {
-    if (reader.ReadBlockHeader(block) != 0) return 1;
-    const std::u16string name = block.Name();
-    if (!IsContentBlockName(name) || reader.ReadBlockData(block, data) != 0) return 1;
-    colour = nullptr;
+  // Colour and alpha mask (none for the playfield) of each block.
+  const std::array<std::pair<KitSurface**, KitSurface**>, 3> pictures{
+      {{&playfield_, nullptr}, {&rods_, &rodsMask_}, {&preview_, &previewMask_}}};
+  const auto step = [&](int32_t index, const ContentBlock& block, const std::u16string& name) {
+    if (reader.ReadBlockData(block, data) != 0) return 1;
+    const auto [colour, mask] = pictures[static_cast<std::size_t>(index)];
+    *colour = nullptr;
     if (mask == nullptr) {
-      pack_->LoadImageFromMemoryWithoutMask(colour, data, name);
+      pack_->LoadImageFromMemoryWithoutMask(*colour, data, name);
     } else {
-      pack_->LoadImageFromMemory(colour, data, name);
+      pack_->LoadImageFromMemory(*colour, data, name);
       *mask = nullptr;
       pack_->LoadImageMaskFromMemory(*mask, data, name);
     }
     return 0;
   };
-  if (loadBlock(playfield_, nullptr) != 0 || loadBlock(rods_, &rodsMask_) != 0 ||
-      loadBlock(preview_, &previewMask_) != 0) {
-    return 1;
-  }
   std::array<uint8_t, TableRecord::kSize> record{};
-  if (reader.ReadRecord(record) != 0) return 1;
+  if (ReadContentFrame(reader, kTableFrame, step, record) != 0) return 1;
   record_ = TableRecord::Parse(record);
   return 0;
 }

@@ -7,8 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "gfx/GraphicsPack.h"
+#include "content/ContentFile.h"
 #include "content/ImagePair.h"
+#include "gfx/GraphicsPack.h"
 
 struct TableRecord {
   static constexpr std::size_t kSize = 72;
@@ -19,6 +20,8 @@ struct TableRecord {
 
   static TableRecord Parse(std::span<const uint8_t, kSize> bytes);
 };
+
+inline constexpr ContentFrame kTableFrame{3, false, 0, TableRecord::kSize};
 
 class TableFile {
  public:

@@ -5,13 +5,6 @@
 
 #include "content/ContentFile.h"
 
-namespace {
-
-// A team file holds block 5 when more than a record is left after block 4.
-constexpr int64_t kRecordBytes = static_cast<int64_t>(TeamRecord::kSize);
-
-}  // namespace
-
 TeamRecord TeamRecord::Parse(std::span<const uint8_t, kSize> bytes) {
   TeamRecord record;
   record.kind = ReadInt32(bytes, 0);
@@ -41,45 +34,27 @@ bool TeamFile::IsCached(std::u16string_view name) const {
 int32_t TeamFile::Load(std::u16string_view path) {
   ContentFileReader reader;
   if (const int32_t opened = reader.Open(path, ContentKind::kTeam); opened != 0) return opened;
-  ContentBlock block;
   std::vector<uint8_t> data;
-  const auto loadBlock = [&](int32_t index, KitSurface*& colour, KitSurface** mask) {
-    if (reader.ReadBlockHeader(block) != 0) return 1;
-    std::u16string name = block.Name();
-    if (!IsContentBlockName(name)) return 1;
+  // Colour and alpha mask (none for the small picture) of blocks 1 to 3.
+  const std::array<std::pair<KitSurface**, KitSurface**>, 3> pictures{
+      {{&image1_, &image1Mask_}, {&image2_, nullptr}, {&image3_, &image3Mask_}}};
+  const auto step = [&](int32_t index, const ContentBlock& block, const std::u16string& name) {
+    if (index >= 3) return reader.SkipBlockData(block);
     blockNames_[static_cast<std::size_t>(index)] = name;
     if (reader.ReadBlockData(block, data) != 0) return 1;
-    colour = nullptr;
+    const auto [colour, mask] = pictures[static_cast<std::size_t>(index)];
+    *colour = nullptr;
     if (mask == nullptr) {
-      pack_->LoadImageFromMemoryWithoutMask(colour, data, name);
+      pack_->LoadImageFromMemoryWithoutMask(*colour, data, name);
     } else {
-      pack_->LoadImageFromMemory(colour, data, name);
+      pack_->LoadImageFromMemory(*colour, data, name);
       *mask = nullptr;
       pack_->LoadImageMaskFromMemory(*mask, data, name);
     }
     return 0;
   };
-  if (loadBlock(0, image1_, &image1Mask_) != 0 || loadBlock(1, image2_, nullptr) != 0 ||
-      loadBlock(2, image3_, &image3Mask_) != 0) {
-    return 1;
-  }
-  // The match refuses figure sheets named like this team's other pictures,
-  // so the lists leave such a team out. A sheet named like a picture cached
-  // elsewhere is borrowed by the match and left in the cache, so whether a
-  // team is listed never depends on what was cached before.
-  const auto skipSheet = [&] {
-    if (reader.ReadBlockHeader(block) != 0) return 1;
-    const std::u16string name = block.Name();
-    if (!IsContentBlockName(name)) return 1;
-    for (int i = 0; i < 3; ++i) {
-      if (name == blockNames_[static_cast<std::size_t>(i)]) return 1;
-    }
-    return reader.SkipBlockData(block);
-  };
-  if (skipSheet() != 0) return 1;
-  if (reader.BytesLeft() > kRecordBytes && skipSheet() != 0) return 1;
   std::array<uint8_t, TeamRecord::kSize> record{};
-  if (reader.ReadRecord(record) != 0) return 1;
+  if (ReadContentFrame(reader, kTeamFrame, step, record) != 0) return 1;
   record_ = TeamRecord::Parse(record);
   return 0;
 }
@@ -87,38 +62,25 @@ int32_t TeamFile::Load(std::u16string_view path) {
 int32_t TeamFile::LoadMatchImages(std::u16string_view path) {
   ContentFileReader reader;
   if (const int32_t opened = reader.Open(path, ContentKind::kTeam); opened != 0) return opened;
-  ContentBlock block;
-  std::array<std::u16string, 3> menuNames;
-  for (std::u16string& name : menuNames) {
-    if (reader.ReadBlockHeader(block) != 0) return 1;
-    name = block.Name();
-    if (!IsContentBlockName(name) || reader.SkipBlockData(block) != 0) return 1;
-  }
   std::vector<uint8_t> data;
-  const auto loadSheet = [&](int32_t index, KitSurface*& sheet, bool& owns) {
-    if (reader.ReadBlockHeader(block) != 0) return 1;
-    std::u16string name = block.Name();
-    if (!IsContentBlockName(name)) return 1;
-    for (const std::u16string& menuName : menuNames) {
-      if (name == menuName) return 1;
-    }
+  const auto step = [&](int32_t index, const ContentBlock& block, const std::u16string& name) {
+    if (index < 3) return reader.SkipBlockData(block);
+    KitSurface*& sheet = index == 3 ? figureSheet_ : figureAlphaSheet_;
+    bool& owns = index == 3 ? ownsFigureSheet_ : ownsFigureAlphaSheet_;
     blockNames_[static_cast<std::size_t>(index)] = name;
     if (reader.ReadBlockData(block, data) != 0) return 1;
     const bool cachedBefore = IsCached(name);
     sheet = nullptr;
     pack_->LoadImageFromMemoryWithoutMask(sheet, data, name);
     owns = !cachedBefore && sheet != nullptr;
+    if (index == 3 && !kTeamFrame.OptionalBlockFollows(reader)) {
+      figureAlphaSheet_ = nullptr;
+      ownsFigureAlphaSheet_ = false;
+    }
     return 0;
   };
-  if (loadSheet(3, figureSheet_, ownsFigureSheet_) != 0) return 1;
-  if (reader.BytesLeft() > kRecordBytes) {
-    if (loadSheet(4, figureAlphaSheet_, ownsFigureAlphaSheet_) != 0) return 1;
-  } else {
-    figureAlphaSheet_ = nullptr;
-    ownsFigureAlphaSheet_ = false;
-  }
   std::array<uint8_t, TeamRecord::kSize> record{};
-  if (reader.ReadRecord(record) != 0) return 1;
+  if (ReadContentFrame(reader, kTeamFrame, step, record) != 0) return 1;
   record_ = TeamRecord::Parse(record);
   return 0;
 }

@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "gfx/GraphicsPack.h"
+#include "content/ContentFile.h"
 #include "content/ImagePair.h"
+#include "gfx/GraphicsPack.h"
 
 inline constexpr int32_t kOrdinaryTeam = 1;
 inline constexpr int32_t kBonusTeam = 2;  // listed only once unlocked
@@ -28,6 +29,13 @@ struct TeamRecord {
 
   static TeamRecord Parse(std::span<const uint8_t, kSize> bytes);
 };
+
+// Four pictures and the figure alpha sheet when more than the record is left
+// after them. The figure sheets may not take the names of the team's other
+// pictures, which the match would free with them; a sheet named like a
+// picture cached elsewhere is borrowed by the match and left in the cache, so
+// whether a team reads never depends on what was cached before.
+inline constexpr ContentFrame kTeamFrame{4, true, 3, TeamRecord::kSize};
 
 class TeamFile {
  public:

@@ -341,6 +341,21 @@ bool WritePngImage(png_structp png, png_infop info, const RgbaImage* image, PngD
 
 }  // namespace
 
+bool HasPngHeader(std::span<const uint8_t> bytes) {
+  // Signature, chunk length, chunk type, width, height.
+  constexpr std::size_t kHeaderBytes = 24;
+  constexpr std::array<uint8_t, 8> kIhdrStart = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (bytes.size() < kHeaderBytes || !StartsWith(bytes, kPngSignature) ||
+      !StartsWith(bytes.subspan(kPngSignature.size()), kIhdrStart)) {
+    return false;
+  }
+  const auto bigEndian = [&](std::size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+  };
+  const auto inRange = [](uint32_t side) { return side >= 1 && side <= static_cast<uint32_t>(kMaxDimension); };
+  return inRange(bigEndian(16)) && inRange(bigEndian(20));
+}
+
 KitResult DecodeRows(std::span<const uint8_t> bytes, RowSink& sink) {
   static constexpr std::array<uint8_t, 2> kBmpSignature = {'B', 'M'};
   if (StartsWith(bytes, kPngSignature)) return DecodePng(bytes, sink);

@@ -21,6 +21,10 @@ struct RgbaImage {
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
 };
 
+// True when the bytes begin as a PNG does: the signature, then an IHDR chunk
+// of 13 bytes whose width and height are 1..kMaxDimension. Decodes nothing.
+bool HasPngHeader(std::span<const uint8_t> bytes);
+
 // Decodes a PNG or BMP image. 0, or kKitErrImageFormat for data the decoders
 // reject (zero-size and interlaced PNGs among them).
 KitResult Decode(std::span<const uint8_t> bytes, RgbaImage& image);

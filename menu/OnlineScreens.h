@@ -9,22 +9,7 @@
 #include "kit/KeyList.h"
 #include "kit/KitSurface.h"
 #include "menu/ScreenTables.h"
-
-// What a job asks of the online service.
-enum class OnlineJob : int32_t {
-  kActivate = 0,
-  kConnect = 1,
-  kListTeams = 2,
-  kListTables = 3,
-  kListChampionships = 4,
-  kGetTeams = 5,
-  kSendTeams = 6,  // each send job is its get job + 1
-  kGetTables = 7,
-  kSendTables = 8,
-  kGetChampionships = 9,
-  kSendChampionships = 10,
-  kSaveScores = 11,
-};
+#include "online/OnlineCodes.h"
 
 class OnlineScreens {
  public:
@@ -35,8 +20,8 @@ class OnlineScreens {
   // An item of an online screen was activated; the client plays its sounds.
   virtual void Activate(ScreenId /*id*/, int32_t /*item*/) {}
   // A key release on a remote list screen (28 to 30). True when the list
-  // took it (up or down with the list or next to it); false lets the menu
-  // navigate as on any screen.
+  // took it (up and down, which move in the list or onto it); false lets the
+  // menu navigate as on any screen.
   virtual bool ListKey(ScreenId /*id*/, int32_t /*key*/, const KeyList& /*keys*/) { return false; }
   // A stylus release on the list item of a remote list screen.
   virtual void ListTap(ScreenId /*id*/, int32_t /*x*/, int32_t /*y*/) {}

@@ -276,6 +276,12 @@ int32_t LastShownRow(const ListWindow& window, const RowExists& exists) {
   return last;
 }
 
+ListMove ListScreenKey(ListWindow& window, const RowExists& exists, bool listSelected, bool up) {
+  if (listSelected) return up ? ListUp(window, exists) : ListDown(window, exists);
+  window.selected = up ? LastShownRow(window, exists) : window.top;
+  return {up ? ListExit::kToPrevious : ListExit::kToNext, true};
+}
+
 ListTapResult ListTap(ListWindow& window, int32_t y, const RowExists& exists) {
   // The three zones overlap: a tap near an arrow scrolls, then picks a row.
   const int32_t before = window.selected;

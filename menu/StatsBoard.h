@@ -117,14 +117,19 @@ struct ListWindow {
 using RowExists = std::function<bool(int32_t row)>;
 enum class ListExit { kNone, kToPrevious, kToNext };
 struct ListMove {
-  ListExit exit = ListExit::kNone;  // the selection leaves the list
-  bool moved = false;               // the selected row changed
+  ListExit exit = ListExit::kNone;  // the selection goes to the previous or next item
+  bool moved = false;               // the selected row changed or was set
 };
 // Key up and down while the list is selected.
 ListMove ListUp(ListWindow& window, const RowExists& exists);
 ListMove ListDown(ListWindow& window, const RowExists& exists);
 // Entering from below: the last shown row that exists (top when none).
 int32_t LastShownRow(const ListWindow& window, const RowExists& exists);
+// Key up or down on a screen with a list, the list selected or not. From
+// another item the selection goes to the next item (down) or the previous
+// one (up), and the selected row becomes top (down) or the last shown row
+// that exists (up); that counts as moved.
+ListMove ListScreenKey(ListWindow& window, const RowExists& exists, bool listSelected, bool up);
 // A tap on the list at y: the arrows scroll, a row is picked (-1: none).
 struct ListTapResult {
   bool moved = false;

@@ -43,38 +43,19 @@ void MenuSystem::DrawStatsTable(KitSurface& backBuffer) {
 }
 
 bool MenuSystem::StatsListKey(int32_t key, const KeyList& keys) {
-  const board::RowExists exists = StatsRows(application_);
+  if (key != keys.up && key != keys.down) {
+    // The action key does nothing while the list is selected.
+    return selected_ == kListItem && key == keys.start;
+  }
   board::ListWindow window{statsTopRow_, statsSelectedRow_};
-  if (selected_ == kListItem) {
-    board::ListMove move;
-    if (key == keys.up) {
-      move = board::ListUp(window, exists);
-    } else if (key == keys.down) {
-      move = board::ListDown(window, exists);
-    } else {
-      // The action key does nothing while the list is selected.
-      return key == keys.start;
-    }
-    statsTopRow_ = window.top;
-    statsSelectedRow_ = window.selected;
-    if (move.moved) Click();
-    if (move.exit == board::ListExit::kToPrevious) selected_ = SelectPreviousItem();
-    if (move.exit == board::ListExit::kToNext) selected_ = SelectNextItem();
-    return true;
-  }
-  if (key == keys.down) {
-    selected_ = SelectNextItem();
-    statsSelectedRow_ = statsTopRow_;
-    Click();
-    return true;
-  }
-  if (key == keys.up) {
-    selected_ = SelectPreviousItem();
-    statsSelectedRow_ = board::LastShownRow(window, exists);
-    Click();
-    return true;
-  }
-  return false;
+  const board::ListMove move =
+      board::ListScreenKey(window, StatsRows(application_), selected_ == kListItem, key == keys.up);
+  statsTopRow_ = window.top;
+  statsSelectedRow_ = window.selected;
+  if (move.moved) Click();
+  if (move.exit == board::ListExit::kToPrevious) selected_ = SelectPreviousItem();
+  if (move.exit == board::ListExit::kToNext) selected_ = SelectNextItem();
+  return true;
 }
 
 void MenuSystem::StatsListTap(int32_t y) {

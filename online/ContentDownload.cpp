@@ -1,18 +1,15 @@
 #include "online/ContentDownload.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "content/ContentFileCheck.h"
 #include "online/OnlineReplyReaders.h"
 #include "online/OnlineRequestTexts.h"
 #include "platform/Files.h"
 #include "platform/SideFiles.h"
-#include "platform/Text.h"
 
 namespace {
 
@@ -39,6 +36,21 @@ class TemporaryFile {
   platform::File file_;
   bool committed_ = false;
 };
+
+ContentKind ReaderKind(ContentFileKind kind) {
+  switch (kind) {
+    case ContentFileKind::kTeam: return ContentKind::kTeam;
+    case ContentFileKind::kTable: return ContentKind::kTable;
+    case ContentFileKind::kChampionship: break;
+  }
+  return ContentKind::kChampionship;
+}
+
+// A file of a new name is stored as received; one that would take the place
+// of a file of that name (in any case) only when the game reads it.
+bool MayTakeItsPlace(const TemporaryFile& temporary, std::u16string_view finalPath, ContentFileKind kind) {
+  return platform::FindFiles(finalPath).empty() || ReadsAsContentFile(temporary.Path(), ReaderKind(kind));
+}
 
 class Download {
  public:
@@ -71,8 +83,11 @@ class Download {
       for (int32_t i = 0; i < *files; ++i) {
         const OnlineResult result = ReadFile(kind);
         if (result != OnlineResult::kFilesDownloaded) return result;
+        // The line end is not examined; after the very last file nothing
+        // more is read, so the reply may end without it.
         std::array<uint8_t, 2> lineEnd{};
-        if (reply_.Read(lineEnd) < lineEnd.size()) return OnlineResult::kFailed;
+        const bool last = kind == ContentFileKind::kChampionship && i + 1 == *files;
+        if (reply_.Read(lineEnd) < lineEnd.size() && !last) return OnlineResult::kFailed;
       }
     }
     return OnlineResult::kFilesDownloaded;
@@ -96,11 +111,13 @@ class Download {
     TemporaryFile temporary(platform::DownloadTemporaryPath(finalPath));
     if (!temporary.Create()) return OnlineResult::kFailed;
     sink_.SetDownloadFile(code, kind, true);
-    const OnlineResult result = Receive(temporary.File(), *size);
+    OnlineResult result = Receive(temporary.File(), *size);
     if (result == OnlineResult::kFilesDownloaded) {
       const bool synced = temporary.File().Sync();
       temporary.File().Close();
-      if (synced && sink_.CommitDownloadFile(temporary.Path(), finalPath)) {
+      if (!MayTakeItsPlace(temporary, finalPath, kind)) {
+        result = OnlineResult::kFileCorrupted;
+      } else if (synced && sink_.CommitDownloadFile(temporary.Path(), finalPath)) {
         temporary.MarkCommitted();
       } else {
         sink_.SetDownloadFile(code, kind, false);

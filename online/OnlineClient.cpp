@@ -250,7 +250,7 @@ template <typename List>
 bool OnlineClient::MoveInList(List& list, bool up, bool sound) {
   board::ListWindow window{list.scroll, list.selection};
   const board::RowExists exists = [&list](int32_t row) { return row >= 0 && row < list.count; };
-  const board::ListMove move = up ? board::ListUp(window, exists) : board::ListDown(window, exists);
+  const board::ListMove move = board::ListScreenKey(window, exists, menu_.SelectedItem() == kListItem, up);
   list.scroll = window.top;
   list.selection = window.selected;
   if (move.exit == board::ListExit::kToPrevious) menu_.SetSelectedItem(menu_.SelectPreviousItem());
@@ -260,7 +260,7 @@ bool OnlineClient::MoveInList(List& list, bool up, bool sound) {
 }
 
 bool OnlineClient::ListKey(ScreenId id, int32_t key, const KeyList& keys) {
-  if (menu_.SelectedItem() != kListItem || (key != keys.up && key != keys.down)) return false;
+  if (key != keys.up && key != keys.down) return false;
   const bool up = key == keys.up;
   // Key scrolling is silent on the team list.
   switch (id) {

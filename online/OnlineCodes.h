@@ -1,11 +1,25 @@
 #pragma once
-// The outcomes of the online client's jobs and the kinds of content it
-// downloads.
+// The codes of the online client's jobs, their outcomes and the kinds of
+// content it downloads. The worker and the menus that start its jobs share
+// them, so they depend on nothing.
 #include <cstdint>
 
-#include "menu/OnlineScreens.h"
+// What a job asks of the online service.
+enum class OnlineJob : int32_t {
+  kActivate = 0,
+  kConnect = 1,
+  kListTeams = 2,
+  kListTables = 3,
+  kListChampionships = 4,
+  kGetTeams = 5,
+  kSendTeams = 6,  // each send job is its get job + 1
+  kGetTables = 7,
+  kSendTables = 8,
+  kGetChampionships = 9,
+  kSendChampionships = 10,
+  kSaveScores = 11,
+};
 
-// OnlineJob, the job codes, is the menu's: it starts the jobs.
 enum class OnlineResult : int32_t {
   kSucceeded = 0,
   kFailed = 1,

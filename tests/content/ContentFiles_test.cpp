@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ChampionshipFile.h"
+#include "content/ContentFileCheck.h"
 #include "content/TableFile.h"
 #include "content/TeamFile.h"
 #include "kit/KitResult.h"
@@ -212,6 +213,45 @@ TEST_F(ContentFilesTest, ReaderCases) {
       result = championship.Load(u"Teams\\X.DAT");
     }
     EXPECT_EQ(result, c.expected);
+    // The check without pictures walks the same frame.
+    EXPECT_EQ(ReadsAsContentFile(*platform::PathInProgramFolder(u"Teams\\X.DAT"), static_cast<ContentKind>(c.kind)),
+              c.expected == 0);
+  }
+}
+
+// Beyond the readers, the check wants every block to begin as a PNG, the
+// blocks the reader passes over too.
+TEST_F(ContentFilesTest, TheCheckWantsEveryBlockToBeginAsAPng) {
+  const auto teamWith = [](int block, Bytes png) {
+    tools::TeamContent team = Team("ABC", "Able");
+    team.figureAlpha = Picture("ABC 5", 50);
+    (block == 4 ? team.figureAlpha->png : team.pictures[static_cast<std::size_t>(block)].png) = std::move(png);
+    return tools::WriteTeamFile(team);
+  };
+  const Bytes png = SolidPng(3, 2, 9);
+  const auto withSide = [&](std::size_t at, uint8_t byte) {
+    Bytes changed = png;
+    changed[at] = byte;
+    return changed;
+  };
+  struct Case {
+    const char* what;
+    Bytes file;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"every block a PNG, the alpha sheet too", teamWith(4, png), true},
+      {"a BMP team picture", teamWith(0, {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), false},
+      {"a figure sheet of the signature alone", teamWith(3, Bytes(png.begin(), png.begin() + 8)), false},
+      {"an alpha sheet of width 0", teamWith(4, withSide(19, 0)), false},
+      {"an alpha sheet of height 0", teamWith(4, withSide(23, 0)), false},
+      {"a small picture whose first chunk is no IHDR", teamWith(1, withSide(12, 'X')), false},
+      {"a flag too wide to decode", teamWith(2, withSide(17, 0x20)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("Teams/X.DAT", c.file);
+    EXPECT_EQ(ReadsAsContentFile(*platform::PathInProgramFolder(u"Teams\\X.DAT"), ContentKind::kTeam), c.reads);
   }
 }
 

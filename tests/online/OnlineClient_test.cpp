@@ -197,7 +197,65 @@ TEST_F(OnlineClientTest, ListKeysLeaveTheListAtItsEnds) {
   EXPECT_TRUE(services_.Take().empty()) << "key scrolling is silent on the team list";
   client_->ListKey(ScreenId::kTeamDownloads, keys.down, keys);
   EXPECT_EQ(menu_.SelectedItem(), 2) << "past the last row the selection goes to BACK";
-  EXPECT_FALSE(client_->ListKey(ScreenId::kTeamDownloads, keys.up, keys)) << "BACK is no list";
+  EXPECT_FALSE(client_->ListKey(ScreenId::kTeamDownloads, keys.start, keys)) << "BACK is no list";
+  EXPECT_TRUE(client_->ListKey(ScreenId::kTeamDownloads, keys.up, keys));
+  EXPECT_EQ(menu_.SelectedItem(), 1) << "up from BACK goes back onto the list";
+}
+
+// A key from another item onto the list sets its selected row: down to the
+// top row, up to top + 6 within the list; the table and championship lists
+// click for it, the team list is silent.
+TEST_F(OnlineClientTest, KeysOntoTheListSetItsSelectedRow) {
+  int32_t rows = 0;
+  RawHttpServer lists([&rows](const RawHttpServer::Request& request, const RawHttpServer::Reply& reply) {
+    if (request.body.starts_with("CONNECT")) return reply.Whole("OK\r\n");
+    const bool championships = request.body.starts_with("LIST CHAMPIONSHIPS");
+    std::string body = "OK\r\n";
+    for (int32_t i = 0; i < rows; ++i) {
+      body += (i > 0 ? "\r\n" : "") + std::string("1000 R") + static_cast<char>('A' + i) + "X " +
+              (championships ? "2006-3-5 " : "") + "Row";
+    }
+    return reply.Whole(body);
+  });
+  UseService(lists.Port());
+  const KeyList keys;
+  struct Case {
+    int32_t count;
+    int32_t downsFirst;    // key downs in the list before BACK is selected
+    int32_t rowFromAbove;  // the top row they leave
+    int32_t rowFromBelow;
+  };
+  const Case cases[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {5, 3, 0, 4}, {20, 9, 3, 9}};
+  const std::pair<ScreenId, int32_t> screens[] = {
+      {ScreenId::kTeamDownloads, 0}, {ScreenId::kTableDownloads, 1}, {ScreenId::kChampionshipDownloads, 2}};
+  for (const Case& test : cases) {
+    rows = test.count;
+    for (const auto& [screen, onlineItem] : screens) {
+      SCOPED_TRACE(testing::Message() << "screen " << static_cast<int>(screen) << ", " << test.count << " rows");
+      menu_.SetScreen(ScreenId::kOnline);
+      menu_.ActivateItem(onlineItem);
+      ASSERT_EQ(WaitForResult(), test.count > 0 ? screen : ScreenId::kNoNewData);
+      menu_.SetScreen(screen);
+      const auto selection = [&] {
+        return screen == ScreenId::kTeamDownloads    ? client_->RemoteTeams().selection
+               : screen == ScreenId::kTableDownloads ? client_->RemoteTables().selection
+                                                     : client_->RemoteChampionships().selection;
+      };
+      for (const bool up : {false, true}) {
+        menu_.SetSelectedItem(1);
+        while (selection() > 0) menu_.OnKeyUp(keys.up, keys);
+        for (int32_t i = 0; i < test.downsFirst; ++i) menu_.OnKeyUp(keys.down, keys);
+        menu_.SetSelectedItem(2);  // BACK
+        services_.Take();
+        menu_.OnKeyUp(up ? keys.up : keys.down, keys);
+        EXPECT_EQ(menu_.SelectedItem(), 1) << (up ? "up" : "down");
+        EXPECT_EQ(selection(), up ? test.rowFromBelow : test.rowFromAbove) << (up ? "up" : "down");
+        const std::vector<std::string> clicks =
+            screen == ScreenId::kTeamDownloads ? std::vector<std::string>{} : std::vector<std::string>{"click"};
+        EXPECT_EQ(services_.Take(), clicks) << (up ? "up" : "down");
+      }
+    }
+  }
 }
 
 TEST(DownloadListViews, SizesDatesAndNames) {

@@ -45,14 +45,21 @@ const std::string kData5000 = [] {
 
 TEST(TeamDownload, WritesTheFileInChunksAndReplacesAnOlderOneOfAnyCase) {
   ProgramFolder folder;
-  folder.Write("Teams/NEW_TEAM.DAT", "older");
-  folder.Write("Teams/new_team.dat", "same file on the handheld");
   RecordingSink sink;
   const Outcome outcome = Download(folder, OnlineJob::kGetTeams, "OK\r\n1\r\n5000\r\n" + Record("NEW", kData5000), sink);
   EXPECT_EQ(outcome.result, OnlineResult::kFilesDownloaded);
   EXPECT_EQ(outcome.files, std::vector<std::string>{"Teams/NEW_TEAM.DAT"});
   EXPECT_TRUE(folder.Read("Teams/NEW_TEAM.DAT") == kData5000);
   EXPECT_EQ(sink.progress, (std::vector<std::pair<int32_t, int32_t>>{{0, 5000}, {4096, 5000}, {5000, 5000}}));
+
+  folder.Write("Teams/new_team.dat", "same file on the handheld");
+  const std::string team = WholeTeamFile("NEW");
+  RecordingSink replacing;
+  const std::string size = std::to_string(team.size());
+  EXPECT_EQ(Download(folder, OnlineJob::kGetTeams, "OK\r\n1\r\n" + size + "\r\n" + Record("NEW", team), replacing).result,
+            OnlineResult::kFilesDownloaded);
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"Teams/NEW_TEAM.DAT"});
+  EXPECT_TRUE(folder.Read("Teams/NEW_TEAM.DAT") == team);
 
   RecordingSink tables;
   EXPECT_EQ(Download(folder, OnlineJob::kGetTables, "OK\r\n2\r\n3\r\n" + Record("T01", "") + Record("T02", "abc"), tables).result,
@@ -119,7 +126,9 @@ TEST(TeamDownload, AFileThatCannotBeCreatedOrPutInPlaceFails) {
   cancelled.Write("Teams/NEW_TEAM.DAT", "old");
   RecordingSink refusing;
   refusing.cancelled = true;
-  const Outcome outcome = Download(cancelled, OnlineJob::kGetTeams, "OK\r\n1\r\n1\r\n" + Record("NEW", "x"), refusing);
+  const std::string team = WholeTeamFile("NEW");
+  const Outcome outcome = Download(cancelled, OnlineJob::kGetTeams,
+                                   "OK\r\n1\r\n" + std::to_string(team.size()) + "\r\n" + Record("NEW", team), refusing);
   EXPECT_EQ(outcome.result, OnlineResult::kFailed);
   EXPECT_EQ(outcome.files, std::vector<std::string>{"Teams/NEW_TEAM.DAT"});
   EXPECT_EQ(cancelled.Read("Teams/NEW_TEAM.DAT"), "old");
@@ -155,8 +164,16 @@ TEST(ChampionshipDownload, SectionsOfTeamsTablesAndTheChampionship) {
        OnlineResult::kFailed, {}},
       {"section line past 1024 bytes", head + "1\r\n" + std::string(1100, 'S') + "\r\n" + Record("TM1", "aaa"),
        OnlineResult::kFailed, {}},
-      {"last line end missing", head + Section({}) + Section({}) + "1\r\nSECTION\r\n" + Record("CUP", "ccc"),
+      // The line end after a file is not examined: the reply may end without
+      // the last one, but one missing between files ends the download.
+      {"last line end missing", head + Section({{"TM1", "aaa"}}) + Section({}) + "1\r\nSECTION\r\n" + Record("CUP", "ccc"),
+       OnlineResult::kFilesDownloaded, {"Champs/CUP_CHAMP.DAT", "Teams/TM1_TEAM.DAT"}},
+      {"last line end cut", head + Section({}) + Section({}) + "1\r\nSECTION\r\n" + Record("CUP", "ccc") + "\r",
+       OnlineResult::kFilesDownloaded, {"Champs/CUP_CHAMP.DAT"}},
+      {"last two files, the first line end missing", head + Section({}) + Section({}) + "2\r\nSECTION\r\n" + Record("CUP", "ccc"),
        OnlineResult::kFailed, {"Champs/CUP_CHAMP.DAT"}},
+      {"team section ends the reply without its line end", head + "1\r\nSECTION\r\n" + Record("TM1", "aaa"),
+       OnlineResult::kFailed, {"Teams/TM1_TEAM.DAT"}},
       {"section count missing", head + Section({{"TM1", "aaa"}}), OnlineResult::kFailed, {"Teams/TM1_TEAM.DAT"}},
   };
   for (const Case& test : cases) {

@@ -13,7 +13,25 @@
 #include "online/OnlineJobRunner.h"
 #include "online/OnlineRequestTexts.h"
 #include "platform/HttpSession.h"
+#include "tests/content/ContentFixture.h"
 #include "tests/platform/TempFolder.h"
+
+inline std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Content files the game reads whole. The team's figure sheet may be padded
+// behind its picture (no reader looks there) to make the file at least
+// atLeast bytes long.
+inline std::string WholeTeamFile(const std::string& code, std::size_t atLeast = 0) {
+  tools::TeamContent team = Team(code, "Team " + code);
+  std::vector<uint8_t>& sheet = team.pictures[3].png;
+  const std::size_t size = tools::WriteTeamFile(team).size();
+  if (size < atLeast) sheet.resize(sheet.size() + atLeast - size, 0);
+  return AsString(tools::WriteTeamFile(team));
+}
+inline std::string WholeTableFile(const std::string& code) { return AsString(tools::WriteTableFile(Table(code, "Table " + code))); }
+inline std::string WholeChampionshipFile(const std::string& code, int32_t teamCount = 8) {
+  return AsString(tools::WriteChampionshipFile(Championship(code, "Cup " + code, teamCount)));
+}
 
 inline SpacedField Spaced(std::u16string_view text) {
   SpacedField field{};

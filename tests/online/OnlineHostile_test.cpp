@@ -57,7 +57,8 @@ TEST(HostileService, OversizedRepliesAreCutToTheirRoom) {
 }
 
 TEST(HostileService, TruncatedSlowAndMalformedRepliesFailAndLeaveNoFile) {
-  const std::string data(10000, 'd');
+  const std::string data = WholeTeamFile("NEW", 10000);
+  ASSERT_LT(data.size(), 100000u) << "the cuts below fall in the same fields";
   const std::string whole = TeamReply(data);
   struct Case {
     const char* what;
@@ -108,6 +109,67 @@ TEST(HostileService, TruncatedSlowAndMalformedRepliesFailAndLeaveNoFile) {
     EXPECT_EQ(job->LastResult(), test.result);
     EXPECT_EQ(folder.Read("Teams/NEW_TEAM.DAT"), test.result == OnlineResult::kFilesDownloaded ? data : "old");
     EXPECT_EQ(folder.Files().size(), 1u);
+  }
+}
+
+// A download takes the place of a file the player has only when the game
+// reads it whole as a file of its kind; a file of a new name is stored as it
+// came.
+TEST(HostileService, ADownloadReplacesAFileOnlyWithOneTheGameReads) {
+  std::string garbage(700, '\0');
+  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 37 + 11);
+  const std::string oldTeam = WholeTeamFile("OLD");
+  const std::string newTeam = WholeTeamFile("OLD", oldTeam.size() + 100);
+  tools::TeamContent notPng = Team("OLD", "Team");
+  notPng.pictures[3].png = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::string oldTable = WholeTableFile("OLD");
+  const std::string oldCup = WholeChampionshipFile("OLD");
+  struct Case {
+    const char* what;
+    OnlineJob job;
+    std::string path;      // the player's file of that code
+    std::string existing;  // empty: the player has none
+    std::string sent;
+    OnlineResult result;
+  };
+  const std::vector<Case> cases = {
+      {"garbage under a team the player has", OnlineJob::kGetTeams, "Teams/OLD_TEAM.DAT", oldTeam, garbage,
+       OnlineResult::kFileCorrupted},
+      {"a team file cut short", OnlineJob::kGetTeams, "Teams/OLD_TEAM.DAT", oldTeam, newTeam.substr(0, newTeam.size() - 1),
+       OnlineResult::kFileCorrupted},
+      {"a team whose figure sheet is no PNG", OnlineJob::kGetTeams, "Teams/OLD_TEAM.DAT", oldTeam,
+       AsString(tools::WriteTeamFile(notPng)), OnlineResult::kFileCorrupted},
+      {"a table file under a team's code", OnlineJob::kGetTeams, "Teams/OLD_TEAM.DAT", oldTeam, oldTable,
+       OnlineResult::kFileCorrupted},
+      {"garbage under another case of the name", OnlineJob::kGetTeams, "Teams/old_team.dat", oldTeam, garbage,
+       OnlineResult::kFileCorrupted},
+      {"a whole team replaces the old one", OnlineJob::kGetTeams, "Teams/OLD_TEAM.DAT", oldTeam, newTeam,
+       OnlineResult::kFilesDownloaded},
+      {"garbage under a new name is stored", OnlineJob::kGetTeams, "Teams/OLD_TEAM.DAT", "", garbage,
+       OnlineResult::kFilesDownloaded},
+      {"garbage under a table the player has", OnlineJob::kGetTables, "Tables/OLD_TABLE.DAT", oldTable, garbage,
+       OnlineResult::kFileCorrupted},
+      {"a whole table replaces the old one", OnlineJob::kGetTables, "Tables/OLD_TABLE.DAT", "old", oldTable,
+       OnlineResult::kFilesDownloaded},
+      {"a championship of seven teams", OnlineJob::kGetChampionships, "Champs/OLD_CHAMP.DAT", oldCup,
+       WholeChampionshipFile("OLD", 7), OnlineResult::kFileCorrupted},
+      {"a whole championship replaces the old one", OnlineJob::kGetChampionships, "Champs/OLD_CHAMP.DAT", "old",
+       WholeChampionshipFile("OLD", 36), OnlineResult::kFilesDownloaded},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    const std::string size = std::to_string(test.sent.size());
+    const std::string record = "OLD\r\n" + size + "\r\n" + test.sent;
+    const std::string reply = test.job == OnlineJob::kGetChampionships
+                                  ? "OK\r\n1\r\n" + size + "\r\n0\r\n0\r\n1\r\nSECTION\r\n" + record + "\r\n"
+                                  : "OK\r\n1\r\n" + size + "\r\n" + record;
+    RawHttpServer server(AfterLogin([&](const RawHttpServer::Reply& out) { return out.Whole(reply); }));
+    ProgramFolder folder;
+    if (!test.existing.empty()) folder.Write(test.path, test.existing);
+    EXPECT_EQ(RunJob(server.Port(), JobInputs(test.job, folder, u"OLD"))->LastResult(), test.result);
+    const bool replaced = test.result == OnlineResult::kFilesDownloaded;
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{test.path}) << "one file, no temporary one";
+    EXPECT_TRUE(folder.Read(test.path) == (replaced ? test.sent : test.existing)) << "byte for byte";
   }
 }
 
@@ -192,7 +254,8 @@ class DeafConnection : public platform::HttpConnection {
     std::size_t position_ = 0;
   };
   std::unique_ptr<platform::HttpRequest> OpenRequest() override {
-    return opened_++ == 0 ? std::make_unique<Request>("OK\r\n", false) : std::make_unique<Request>(TeamReply("data"), true);
+    return opened_++ == 0 ? std::make_unique<Request>("OK\r\n", false)
+                          : std::make_unique<Request>(TeamReply(WholeTeamFile("NEW")), true);
   }
 
  private:

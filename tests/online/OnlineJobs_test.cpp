@@ -29,7 +29,8 @@ class OnlineJobs : public ::testing::Test {
     catalogue.Add(Item(ItemKind::kTeam, "NEW", "New Team", 5000, 'n'));
     catalogue.Add(Item(ItemKind::kTeam, "SEC", "Second Team", 10, 's'));
     catalogue.Add(Item(ItemKind::kTable, "NTB", "New Table", 9000, 't'));
-    CatalogueItem cup = Item(ItemKind::kChampionship, "CUP", "Summer Cup", 300, 'c');
+    CatalogueItem cup = Item(ItemKind::kChampionship, "CUP", "Summer Cup", 0, 'c');
+    cup.bytes = WholeChampionshipFile("CUP");  // it replaces a file the player has
     cup.year = 2004;
     cup.month = 10;
     cup.day = 31;
@@ -231,9 +232,9 @@ TEST_F(OnlineJobs, DownloadsWriteTheFilesWhole) {
   ASSERT_EQ(cup->LastResult(), OnlineResult::kFilesDownloaded);
   EXPECT_EQ(folder_.Read("Teams/SEC_TEAM.DAT"), std::string(10, 's'));
   EXPECT_EQ(folder_.Read("Tables/NTB_TABLE.DAT"), std::string(9000, 't'));
-  EXPECT_EQ(folder_.Read("Champs/CUP_CHAMP.DAT"), std::string(300, 'c'));
+  EXPECT_TRUE(folder_.Read("Champs/CUP_CHAMP.DAT") == WholeChampionshipFile("CUP"));
   EXPECT_EQ(folder_.Read("Teams/AAA_TEAM.DAT"), "old");
-  EXPECT_EQ(cup->BytesReceived(), 9310);
+  EXPECT_EQ(cup->BytesReceived(), static_cast<int32_t>(9010 + WholeChampionshipFile("CUP").size()));
   EXPECT_EQ(folder_.Files().size(), 8u) << "no temporary file left";
 
   EXPECT_EQ(Run(OnlineJob::kGetTeams, u"ZZZ")->LastResult(), OnlineResult::kFailed);
