@@ -236,7 +236,8 @@ TEST_F(RbplayTest, OneSeedAndScriptGiveTheSameFramesAndLineEveryRun) {
   EXPECT_EQ(pictures, 4 + 1);
 
   // Undrawn match frames change the match as drawn ones do.
-  const RunResult undrawn = Run(std::string(kFriendly) + " --seed 7 --no-draw --script " + script);
+  const RunResult undrawn = Run(std::string(kFriendly) + " --seed 7 --no-draw --script " + script +
+                                " --shots " + (folder_.Path() / "c").string());
   EXPECT_EQ(undrawn.output, runs[0].output);
 }
 
