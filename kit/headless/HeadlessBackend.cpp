@@ -103,7 +103,10 @@ void HeadlessBackend::Present(const KitSurface& backBuffer, int32_t orientation)
   if (keepAll_ || framesToKeep_.contains(frame)) {
     keptFrames_[frame] = image_codec::SurfaceToRgba(backBuffer);
   }
-  orientations_.push_back(orientation);
+  if (orientationRuns_.empty() || orientationRuns_.back().orientation != orientation) {
+    orientationRuns_.push_back({frame, orientation});
+  }
+  ++framesPresented_;
   lastPresentTick_ = platform::TickCount();
 }
 

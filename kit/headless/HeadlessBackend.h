@@ -44,10 +44,19 @@ class HeadlessBackend final : public KitBackend {
   const image_codec::RgbaImage* KeptFrame(int32_t frame) const;
   bool WriteFramePng(int32_t frame, const std::filesystem::path& path) const;
 
+  // A run of presented frames of one orientation: from its first frame up to
+  // the next run's.
+  struct OrientationRun {
+    int32_t firstFrame = 0;
+    int32_t orientation = 0;
+    bool operator==(const OrientationRun&) const = default;
+  };
+
   // What the application did, for tests to read.
-  int32_t FramesPresented() const { return static_cast<int32_t>(orientations_.size()); }
-  // The orientation code given to each Present, by frame.
-  const std::vector<int32_t>& PresentedOrientations() const { return orientations_; }
+  int32_t FramesPresented() const { return framesPresented_; }
+  // The orientation codes given to Present, one entry for each change, so
+  // that a long run keeps no more than its turns of the display.
+  const std::vector<OrientationRun>& PresentedOrientations() const { return orientationRuns_; }
   const std::vector<std::u16string>& ErrorBoxes() const { return errorBoxes_; }
   const std::vector<KitCursor>& CursorChanges() const { return cursorChanges_; }
   int32_t BringToFrontCount() const { return bringToFrontCount_; }
@@ -99,7 +108,8 @@ class HeadlessBackend final : public KitBackend {
   std::set<int32_t> framesToKeep_;
   std::map<int32_t, image_codec::RgbaImage> keptFrames_;
 
-  std::vector<int32_t> orientations_;
+  int32_t framesPresented_ = 0;
+  std::vector<OrientationRun> orientationRuns_;
   std::vector<std::u16string> errorBoxes_;
   std::vector<KitCursor> cursorChanges_;
   int32_t bringToFrontCount_ = 0;

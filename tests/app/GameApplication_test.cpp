@@ -256,7 +256,8 @@ TEST_F(GameApplicationTest, StoredOrientationOptionPicksTheKitOrientation) {
     GameFolder::StoreSettings([&](Settings& settings) { settings.SetScreenOrientation(c.option); });
     ProbedGame& game = MakeGame(3);
     EXPECT_EQ(game.Run(), 0);
-    EXPECT_EQ(backend().PresentedOrientations(), std::vector<int32_t>(3, c.code));
+    EXPECT_EQ(backend().FramesPresented(), 3);
+    EXPECT_EQ(backend().PresentedOrientations(), (std::vector<HeadlessBackend::OrientationRun>{{0, c.code}}));
   }
 }
 
@@ -286,7 +287,8 @@ TEST_F(GameApplicationTest, DisplayTurnWaitsTwoFramesThenSavesAndReloadsTurned) 
   EXPECT_EQ(Pixel(6, kBoxX, kBoxY), kBoxColour);
   EXPECT_EQ(Pixel(7, kBoxX, kBoxY), kBackgroundColour);
   EXPECT_EQ(Pixel(7, kMenuTitleX, kMenuTitleY), kTitleColour);
-  EXPECT_EQ(backend().PresentedOrientations(), (std::vector<int32_t>{4, 4, 4, 4, 4, 4, 4, 2, 2}));
+  EXPECT_EQ(backend().FramesPresented(), 9);
+  EXPECT_EQ(backend().PresentedOrientations(), (std::vector<HeadlessBackend::OrientationRun>{{0, 4}, {7, 2}}));
   EXPECT_EQ(GameFolder::StoredOrientation(), 0);
 }
 

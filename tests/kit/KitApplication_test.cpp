@@ -139,7 +139,8 @@ TEST_F(KitApplicationTest, StartUpCallsHandlersInOrderAndFramesUntilClosed) {
 
   EXPECT_EQ(app.log, (Log{"Init", "DisplayCreated", "SurfacesRestored", "Frame", "Frame", "Frame",
                           "Exit"}));
-  EXPECT_EQ(backend().PresentedOrientations(), (std::vector<int32_t>{4, 4, 4}));
+  EXPECT_EQ(backend().FramesPresented(), 3);
+  EXPECT_EQ(backend().PresentedOrientations(), (std::vector<HeadlessBackend::OrientationRun>{{0, 4}}));
   EXPECT_EQ(backend().OpenCount(), 1);
   EXPECT_FALSE(backend().IsOpen());
   EXPECT_EQ(backend().CursorChanges(), std::vector<KitCursor>{KitCursor::kWait});
@@ -205,7 +206,8 @@ TEST_F(KitApplicationTest, OrientationChangeRecreatesTheDisplayBeforeTheNextFram
 
   EXPECT_EQ(app.log, (Log{"Init", "DisplayCreated", "SurfacesRestored", "Frame", "Frame",
                           "DisplayCreated", "SurfacesRestored", "Frame", "Frame", "Exit"}));
-  EXPECT_EQ(backend().PresentedOrientations(), (std::vector<int32_t>{4, 4, 2, 2}));
+  EXPECT_EQ(backend().FramesPresented(), 4);
+  EXPECT_EQ(backend().PresentedOrientations(), (std::vector<HeadlessBackend::OrientationRun>{{0, 4}, {2, 2}}));
   EXPECT_EQ(app.frames[2].orientation, orientation::kTurned180);
 }
 

@@ -1,8 +1,6 @@
 // rbplay: the game's own runner for tests, benchmarks and screenshots. It runs
 // the real game headless (virtual clock, null audio, scripted input) or in its
 // window, and prints "frames=F score=H:C trace=X" at the end.
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -15,12 +13,17 @@
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
+#include "tools/rbplay/ExitCodes.h"
 #include "tools/rbplay/RbplayRunner.h"
+#include "tools/rbplay/StopSignals.h"
+#include "tools/rbplay/TemporaryGameFolder.h"
 
 namespace {
 
-constexpr int kExitStartupFailed = 1;
-constexpr int kExitRefused = 2;
+using rbplay::kExitFolderInUse;
+using rbplay::kExitRefused;
+using rbplay::kExitStartupFailed;
+
 constexpr std::size_t kTableRecordSize = 72;
 constexpr std::size_t kTableNameOffset = 8;
 constexpr std::size_t kTableNameLength = 64;
@@ -62,6 +65,16 @@ std::u16string TableRecordName(const std::filesystem::path& file) {
   return name;
 }
 
+// The single-instance guard's name for runs on this game folder: one name a
+// folder, so that runs on other folders go side by side, a second run on the
+// same folder is refused, and a killed run's socket is taken over by the next.
+std::u16string GuardName(const std::filesystem::path& gameFolder) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::weakly_canonical(gameFolder, error);
+  if (error) folder = std::filesystem::absolute(gameFolder, error);
+  return platform::Utf8ToUtf16(" rbplay " + folder.string());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +82,12 @@ int main(int argc, char** argv) {
   std::string error;
   if (!rbplay::ParseOptions({argv + 1, argv + argc}, plan.options, error)) return Refuse(error);
   const rbplay::Options& options = plan.options;
+  if (options.help) {
+    std::fputs(rbplay::UsageText().c_str(), stdout);
+    return rbplay::kExitDone;
+  }
+  // The folder the run is on, whose copy it may play in.
+  const std::filesystem::path gameFolder = options.gameDir.value_or(rbplay::DefaultGameFolder());
 
   if (options.script) {
     std::ifstream in(*options.script, std::ios::binary);
@@ -86,13 +105,17 @@ int main(int argc, char** argv) {
         {{"Teams", &first}, {"Teams", &second}, {"Tables", &table}}};
     for (std::size_t i = 0; i < wanted.size(); ++i) {
       const auto& [folder, name] = wanted[i];
-      const std::optional<std::string> found = FindContentFile(options.gameDir / folder, *name);
-      if (!found) return Refuse("no " + *name + " in " + (options.gameDir / folder).string());
+      const std::optional<std::string> found = FindContentFile(gameFolder / folder, *name);
+      if (!found) return Refuse("no " + *name + " in " + (gameFolder / folder).string());
       paths[i] = platform::Utf8ToUtf16(std::string(folder) + "\\" + *found);
-      if (i == 2) plan.tableName = TableRecordName(options.gameDir / folder / *found);
+      if (i == 2) plan.tableName = TableRecordName(gameFolder / folder / *found);
     }
     plan.firstTeam = paths[0];
     plan.secondTeam = paths[1];
+  }
+  if (rbplay::RunsUntilKilled(options)) {
+    std::fputs(rbplay::UsageText().c_str(), stderr);
+    return Refuse("nothing ends this headless run: give --frames, --script, or --friendly with --autoplay");
   }
   if (options.online) SetOnlineServiceAddress(*options.online);
   if (options.shots) {
@@ -100,7 +123,15 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(*options.shots, ignored);
   }
 
-  platform::SetProgramFolder(options.gameDir);
+  // Without --game the run plays in a copy, so that nothing it saves or
+  // downloads reaches the player's own folder.
+  if (!options.window) rbplay::CatchStopSignals();
+  rbplay::TemporaryGameFolder copy;
+  if (!options.gameDir && !copy.CopyFrom(gameFolder, error)) return Refuse(error);
+  const std::filesystem::path runFolder = options.gameDir ? *options.gameDir : copy.Path();
+  const bool window = options.window;
+
+  platform::SetProgramFolder(runFolder);
   platform::VirtualClock clock(options.seed);
   std::unique_ptr<KitBackend> backend;
   std::unique_ptr<platform::AudioOutput> audio;
@@ -109,18 +140,29 @@ int main(int argc, char** argv) {
     platform::SetClock(&clock);
     backend = std::make_unique<HeadlessBackend>();
     audio = platform::MakeNullAudioOutput();
-    // Headless runs may go side by side; each is its own single instance.
-    config.windowTitle += platform::Utf8ToUtf16(" rbplay " + std::to_string(::getpid()));
+    config.windowTitle += GuardName(gameFolder);
   }
 
   int exitCode = 0;
   {
+    const bool noDraw = options.noDraw;
     rbplay::RbplayGame game(config, std::move(backend), std::move(audio), std::move(plan));
-    if (options.noDraw) game.SetMatchDrawing(false);
-    game.Run();
-    if (game.StartupFailed()) {
+    if (noDraw) game.SetMatchDrawing(false);
+    const int32_t runResult = game.Run();
+    if (!game.Began() && runResult == 0) {
+      // The holder of the guard was asked to come to the front.
+      if (window) {
+        std::fprintf(stderr, "rbplay: the game already runs in a window; this run ends\n");
+      } else {
+        std::fprintf(stderr, "rbplay: another rbplay runs on %s; this run ends\n", gameFolder.string().c_str());
+      }
+      exitCode = kExitFolderInUse;
+    } else if (!game.Began()) {
+      std::fprintf(stderr, "rbplay: the game did not start: the display did not open\n");
+      exitCode = kExitStartupFailed;
+    } else if (game.StartupFailed()) {
       std::fprintf(stderr, "rbplay: the game did not start: no valid gfx.dat in %s, or no audio output\n",
-                   options.gameDir.string().c_str());
+                   runFolder.string().c_str());
       exitCode = kExitStartupFailed;
     } else {
       const std::string score = game.MatchRan() ? std::to_string(game.HumanGoals()) + ":" +

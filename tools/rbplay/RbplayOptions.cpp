@@ -1,6 +1,10 @@
 #include "tools/rbplay/RbplayOptions.h"
 
 #include <charconv>
+#include <system_error>
+
+#include "tools/rbplay/ExitCodes.h"
+#include "tools/rbplay/RbplayScript.h"
 
 namespace rbplay {
 namespace {
@@ -42,6 +46,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
       options.autoplay = true;
     } else if (option == "--no-draw") {
       options.noDraw = true;
+    } else if (option == "--help" || option == "-h") {
+      options.help = true;
     } else if (option == "--game" || option == "--script" || option == "--shots" ||
                option == "--online") {
       if (!next(option, value)) return false;
@@ -86,6 +92,50 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
     return false;
   }
   return true;
+}
+
+bool RunsUntilKilled(const Options& options) {
+  return !options.window && !options.frames && !options.script &&
+         !(options.friendly && options.autoplay);
+}
+
+std::filesystem::path DefaultGameFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "build/game";
+  return self.parent_path().parent_path() / "game";
+}
+
+std::string UsageText() {
+  return "usage: rbplay [OPTION]...\n"
+         "Runs the game headless on a virtual clock (or in its window) and ends with the\n"
+         "line \"frames=F score=H:C trace=X\".\n"
+         "\n"
+         "  --game DIR            runs in the game folder DIR, which keeps what the run\n"
+         "                        saves and downloads; without it, the run is on a\n"
+         "                        temporary copy, removed at exit, of the folder\n"
+         "                        " + DefaultGameFolder().string() + "\n"
+         "  --window              in the desktop window instead of headless\n"
+         "  --seed N              the virtual clock's first tick (1 if not given)\n"
+         "  --frames N            ends the run after N frames\n"
+         "  --script FILE         delivers the events of FILE on their frames (below)\n"
+         "  --shots DIR           the folder of the pictures (the working folder if not given)\n"
+         "  --every K             with --shots: every K-th frame as frame_NNNNNN.png\n"
+         "  --friendly TEAM TEAM TABLE   plays a friendly: two files of Teams, one of Tables\n"
+         "  --autoplay            plays the human's side; with --friendly and no script the\n"
+         "                        run ends when the menus are back after the match\n"
+         "  --no-draw             leaves match frames undrawn (the match plays the same)\n"
+         "  --online HOST:PORT    talks to the online service at HOST:PORT\n"
+         "  -h, --help            prints this text\n"
+         "\n"
+         "A headless run needs --frames, --script, or --friendly with --autoplay to end.\n"
+         "\n" + ScriptUsage() +
+         "\n"
+         "Exit codes: " + std::to_string(kExitDone) + " done, " + std::to_string(kExitStartupFailed) +
+         " the game did not start, " + std::to_string(kExitRefused) +
+         " the command line or script refused,\n" + std::to_string(kExitAwaitTimedOut) +
+         " an await was never met, " + std::to_string(kExitFolderInUse) +
+         " another rbplay runs on the game folder.\n";
 }
 
 }  // namespace rbplay

@@ -2,7 +2,7 @@
 // The runner's command line:
 //   rbplay [--game DIR] [--window] [--seed N] [--frames N] [--script FILE]
 //          [--shots DIR [--every K]] [--friendly TEAM TEAM TABLE] [--autoplay]
-//          [--no-draw] [--online HOST:PORT]
+//          [--no-draw] [--online HOST:PORT] [-h | --help]
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +13,8 @@
 namespace rbplay {
 
 struct Options {
-  std::filesystem::path gameDir = "build/game";
+  // None: a temporary copy of the default game folder.
+  std::optional<std::filesystem::path> gameDir;
   bool window = false;
   uint32_t seed = 1;  // the virtual clock's first tick
   std::optional<int32_t> frames;
@@ -25,9 +26,21 @@ struct Options {
   bool autoplay = false;
   bool noDraw = false;
   std::optional<std::string> online;  // HOST:PORT
+  bool help = false;
 };
 
 // False with a message for a command line of another form.
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
+
+// True when nothing ends the run but its window being closed: headless, no
+// frame limit, no script, and no friendly played out by the autoplayer.
+bool RunsUntilKilled(const Options& options);
+
+// The game folder beside the runner's own build ("<build>/game" for
+// "<build>/tools/rbplay"), of which a run without --game takes a copy.
+std::filesystem::path DefaultGameFolder();
+
+// The text of --help: every option and the script's events.
+std::string UsageText();
 
 }  // namespace rbplay

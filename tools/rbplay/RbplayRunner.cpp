@@ -6,6 +6,8 @@
 #include "kit/ImageCodec.h"
 #include "menu/MenuSystem.h"
 #include "tools/rbplay/Autoplay.h"
+#include "tools/rbplay/ExitCodes.h"
+#include "tools/rbplay/StopSignals.h"
 
 namespace rbplay {
 namespace {
@@ -31,6 +33,11 @@ void TraceHash::Add(int32_t value) {
 RbplayGame::RbplayGame(const AppConfig& config, std::unique_ptr<KitBackend> backend,
                        std::unique_ptr<platform::AudioOutput> audio, RunPlan plan)
     : GameApplication(config, std::move(backend), std::move(audio)), plan_(std::move(plan)) {}
+
+int32_t RbplayGame::OnInit() {
+  began_ = true;
+  return GameApplication::OnInit();
+}
 
 int32_t RbplayGame::OnFrame(KitSurface& backBuffer, FrameFlags flags) {
   const int32_t frame = frames_;
@@ -58,6 +65,7 @@ int32_t RbplayGame::OnFrame(KitSurface& backBuffer, FrameFlags flags) {
 
   ++frames_;
   if (plan_.options.frames && frames_ >= *plan_.options.frames) Quit();
+  if (StopSignalled()) Quit();
   // Without a script one match is played: the run ends when the menus are back.
   if (!plan_.options.script && matchesStarted_ > 0 && InMenus()) Quit();
   return result;

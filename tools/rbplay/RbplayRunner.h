@@ -37,20 +37,21 @@ struct RunPlan {
 
 class RbplayGame : public GameApplication {
  public:
-  static constexpr int32_t kAwaitLimit = 100'000;
-  static constexpr int32_t kExitAwaitTimedOut = 3;
-
   RbplayGame(const AppConfig& config, std::unique_ptr<KitBackend> backend,
              std::unique_ptr<platform::AudioOutput> audio, RunPlan plan);
 
+  int32_t OnInit() override;
   int32_t OnFrame(KitSurface& backBuffer, FrameFlags flags) override;
 
+  // False when the run ended before the game began: another copy held the
+  // single-instance guard, or the display did not open.
+  bool Began() const { return began_; }
   int32_t Frames() const { return frames_; }
   bool MatchRan() const { return matchFrames_ > 0; }
   int32_t HumanGoals() const { return humanGoals_; }
   int32_t ComputerGoals() const { return computerGoals_; }
   uint64_t Trace() const { return trace_.Value(); }
-  // 0, or kExitAwaitTimedOut.
+  // kExitDone, or kExitAwaitTimedOut.
   int32_t ExitCode() const { return exitCode_; }
 
  private:
@@ -74,6 +75,7 @@ class RbplayGame : public GameApplication {
   void WriteShot(const KitSurface& backBuffer, const std::filesystem::path& file) const;
 
   RunPlan plan_;
+  bool began_ = false;
   int32_t frames_ = 0;
   std::size_t nextLine_ = 0;
   int32_t baseFrame_ = 0;  // what "+N" counts from

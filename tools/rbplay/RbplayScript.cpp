@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 #include <optional>
 #include <algorithm>
 
@@ -106,6 +107,28 @@ std::string ParseAction(const std::vector<std::string_view>& words, ScriptLine& 
 }
 
 }  // namespace
+
+std::string ScriptUsage() {
+  return "A script has one event a line, \"FRAME EVENT ARGUMENTS\"; '#' starts a comment.\n"
+         "FRAME is a frame number, or +N: N frames after the previous line's frame, or\n"
+         "after the frame at which its await was met.\n"
+         "  key K                 K down on its frame, up on the next; K is up, down,\n"
+         "                        left, right, return, space, a, b, c or a code (0x41)\n"
+         "  down K                K down\n"
+         "  up K                  K up\n"
+         "  tap X Y               the stylus down and up at X Y of the upright screen\n"
+         "  press X Y             the stylus down\n"
+         "  move X Y              the stylus moved while down\n"
+         "  release X Y           the stylus up\n"
+         "  drag X1 Y1 X2 Y2 N    press, N moves over N frames, release\n"
+         "  open S                opens menu screen S (1 to 51)\n"
+         "  await screen S        waits for menu screen S\n"
+         "  await match           waits for a match\n"
+         "  await menus           waits for the menus after a match\n"
+         "                        (an await gives up after " + std::to_string(kAwaitLimit) + " frames)\n"
+         "  shot FILE             writes this frame as the picture FILE\n"
+         "  quit                  ends the run\n";
+}
 
 int32_t KeyCodeFromName(std::string_view name) {
   struct Named {

@@ -9,6 +9,9 @@
 
 namespace rbplay {
 
+// The frames an await waits before the run gives up.
+constexpr int32_t kAwaitLimit = 100'000;
+
 enum class ScriptAction {
   kKey,      // down on its frame, up on the next
   kDown,
@@ -43,6 +46,9 @@ struct ParsedScript {
 };
 
 ParsedScript ParseScript(std::string_view text);
+
+// The events of a script, for the runner's --help.
+std::string ScriptUsage();
 
 // "up", "down", "left", "right", "return", "space", "a", "b", "c", or a code
 // such as 0x41 (0..255); -1 for anything else.
