@@ -237,7 +237,9 @@ TEST(MenuWalkTest, OptionsChangedOnTheScreensAreStoredExactlyAndComeBack) {
   constexpr int32_t kx = 85, ky = 252;  // the keyboard's origin + 5
   script.Tap(kx + 28, ky + 87).Tap(kx + 207, ky + 130).Tap(kx + 406, ky + 87);
   script.Tap(kx + 123, ky + 130).Tap(kx + 417, ky + 130).Tap(kx + 406, ky + 87);
-  script.Tap(540, 437).Line("+20 open 12").Await(12);
+  // SEND fails (nothing listens on the port); the job runs on real time, so
+  // its end is awaited before the walk goes on.
+  script.Tap(540, 437).Await(32).Line("+1 open 12").Await(12);
   SkipAccount(script);
   script.Tap(370, 258).Await(4);
   script.Tap(260, 275).Await(20).Tap(609, 195).Tap(609, 245).Tap(609, 245);  // HARD, 20 min
