@@ -5,8 +5,10 @@
 #include "menu/MenuSystem.h"
 #include "online/OnlineClient.h"
 #include "sound/SoundEngine.h"
+#include "match/MatchRules.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/ProgramFolder.h"
@@ -115,11 +117,11 @@ void GameApplication::ApplyStoredOptions() {
 
   const int32_t rotation = settings_->GetRotationSpeed();
   menu_->SetRotateStep(rotation);
-  rotationDivisor_ = 48 - 3 * rotation;
+  rotationDivisor_ = RotationDivisorOf(rotation);
 
   const int32_t movement = settings_->GetMovementSpeed();
   menu_->SetMoveSensitivity(movement);
-  movementDivisor_ = 16 - movement;
+  movementDivisor_ = MovementDivisorOf(movement);
 
   const int32_t invert = settings_->GetInvertRotation();
   menu_->SetRotationInverted(invert);
@@ -167,16 +169,12 @@ void GameApplication::ApplyStoredOptions() {
 }
 
 void GameApplication::SetMatchLengths(int32_t option) {
-  struct Lengths {
-    int32_t matchMinutes, matchSeconds, halfMinutes, halfSeconds;
-  };
-  static constexpr std::array<Lengths, 3> kLengths{{{5, 0, 2, 30}, {10, 0, 5, 0}, {20, 0, 10, 0}}};
-  if (option < 0 || option >= static_cast<int32_t>(kLengths.size())) return;
-  const Lengths& lengths = kLengths[static_cast<std::size_t>(option)];
-  match_.matchMinutes = lengths.matchMinutes;
-  match_.matchSeconds = lengths.matchSeconds;
-  match_.halfMinutes = lengths.halfMinutes;
-  match_.halfSeconds = lengths.halfSeconds;
+  const std::optional<MatchLength> length = MatchLengthOf(option);
+  if (!length) return;
+  match_.matchMinutes = length->matchMinutes;
+  match_.matchSeconds = length->matchSeconds;
+  match_.halfMinutes = length->halfMinutes;
+  match_.halfSeconds = length->halfSeconds;
 }
 
 int32_t GameApplication::OnExit() {

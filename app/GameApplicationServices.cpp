@@ -2,6 +2,7 @@
 #include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "sound/SoundEngine.h"
+#include "match/MatchRules.h"
 
 namespace {
 
@@ -71,13 +72,13 @@ void GameApplication::SetInvertRotation(int32_t value) {
 void GameApplication::SetRotationSpeed(int32_t value) {
   settings_->SetRotationSpeed(value);
   settings_->Save();
-  rotationDivisor_ = 48 - 3 * value;
+  rotationDivisor_ = RotationDivisorOf(value);
 }
 
 void GameApplication::SetMovementSpeed(int32_t value) {
   settings_->SetMovementSpeed(value);
   settings_->Save();
-  movementDivisor_ = 16 - value;
+  movementDivisor_ = MovementDivisorOf(value);
 }
 
 void GameApplication::SetDifficulty(int32_t value) {

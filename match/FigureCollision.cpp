@@ -5,6 +5,7 @@
 #include "match/FootOffsets.h"
 #include "match/MatchEngine.h"
 #include "match/MatchMath.h"
+#include "match/MatchRules.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void MatchEngine::CollideBallWithFigure(int32_t lastPose, int32_t lastFigureY, i
   }
   if (!hit) return;
   // A figure held fully flat lets the ball pass under it.
-  if (pose == lastPose && (pose == 0 || pose == kPoseCount - 1)) return;
+  if (pose == lastPose && (pose == 0 || pose == kMaxPose)) return;
 
   PlayEffect(kStrikeSound);
   const int32_t rem = n - k;

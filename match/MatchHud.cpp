@@ -6,13 +6,13 @@
 #include "match/HudTexts.h"
 #include "match/MatchEngine.h"
 #include "match/MatchHost.h"
+#include "match/MatchRules.h"
 #include "match/MatchScene.h"
 
 namespace {
 
 constexpr int32_t kPeriodEndSound = 1;
 constexpr int32_t kRefereeSound = 6;
-constexpr int32_t kUprightPose = 8;
 constexpr int32_t kMessageFrames = 100;   // before a tap may continue
 constexpr int32_t kFullTimeFrames = 200;  // END OF MATCH, then the result
 constexpr int32_t kEndOfMatchFrames = 100;
