@@ -5,6 +5,7 @@
 #include "menu/MenuSystem.h"
 #include "online/OnlineClient.h"
 #include "sound/SoundEngine.h"
+#include "sound/SoundId.h"
 #include "match/MatchRules.h"
 
 #include <cstdio>
@@ -26,13 +27,6 @@ std::string PackFailure() {
          (platform::FileExists(*path) ? " is damaged" : " is missing");
 }
 
-// The effects in "sfx.dat": byte offset and sound id.
-struct EffectClip {
-  uint32_t offset;
-  int id;
-};
-constexpr std::array<EffectClip, 6> kEffectClips{
-    {{288, 1}, {13694, 2}, {57820, 3}, {58938, 4}, {61080, 5}, {62710, 6}}};
 constexpr int kMasterVolume = 64;
 
 }  // namespace
@@ -86,8 +80,8 @@ int32_t GameApplication::OnInit() {
   background_ = std::make_unique<KitSurface>(&Device());
   loadingPicture_ = std::make_unique<KitSurface>(&Device());
 
-  for (const EffectClip& effect : kEffectClips) {
-    soundEngine_->LoadClip(u"sfx.dat", effect.offset, effect.id, true);
+  for (const sound::EffectClip& effect : sound::kEffectClips) {
+    soundEngine_->LoadClip(u"sfx.dat", effect.offset, sound::IdOf(effect.id), true);
   }
 
   ApplyStoredOptions();
@@ -157,8 +151,8 @@ void GameApplication::ApplyStoredOptions() {
   const int32_t effects = settings_->GetEffectsVolume();
   menu_->SetSoundVolume(effects);
   effectsVolume_ = kStepVolumes[static_cast<std::size_t>(effects)];
-  for (const EffectClip& effect : kEffectClips) {
-    soundEngine_->SetClipVolume(effect.id, static_cast<uint32_t>(effectsVolume_));
+  for (const sound::EffectClip& effect : sound::kEffectClips) {
+    soundEngine_->SetClipVolume(sound::IdOf(effect.id), static_cast<uint32_t>(effectsVolume_));
   }
 
   std::array<char, kAccountTextLength> account{};

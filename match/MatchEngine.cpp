@@ -69,9 +69,9 @@ void MatchEngine::ShiftMatchClock(MatchStamp stamp) {
   state_.matchStart += MatchNow() - stamp;
 }
 
-void MatchEngine::PlayEffect(int32_t id) {
-  if (effectListener_) effectListener_(id);
-  if (sound_ != nullptr) sound_->PlayClip(id);
+void MatchEngine::PlayEffect(sound::SoundId id) {
+  if (effectListener_) effectListener_(sound::IdOf(id));
+  if (sound_ != nullptr) sound_->PlayClip(sound::IdOf(id));
 }
 
 void MatchEngine::DrawMatchFrame(KitSurface* backBuffer, const KitSurface* background) {

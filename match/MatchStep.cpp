@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int32_t kCelebrationFrames = 40;
-constexpr int32_t kRefereeSound = 6;
-constexpr int32_t kGoalSound = 2;
 
 // Table walls and goal mouths, in table pixels.
 constexpr int32_t kTableRight = 612;
@@ -320,6 +318,6 @@ void MatchEngine::ScoreGoal(int32_t kind) {
   } else if (kind == 2) {
     ++s.humanScore;
   }
-  PlayEffect(kRefereeSound);
-  PlayEffect(kGoalSound);
+  PlayEffect(sound::SoundId::kReferee);
+  PlayEffect(sound::SoundId::kGoal);
 }
