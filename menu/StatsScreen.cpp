@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int32_t kListItem = 1;
-
 // A statistics row exists while its entry is used.
 board::RowExists StatsRows(const ApplicationServices* application) {
   return [application](int32_t row) {
@@ -45,7 +43,7 @@ void MenuSystem::DrawStatsTable(KitSurface& backBuffer) {
 bool MenuSystem::StatsListKey(int32_t key, const KeyList& keys) {
   const board::RowExists exists = StatsRows(application_);
   board::ListWindow window{statsTopRow_, statsSelectedRow_};
-  if (selected_ == kListItem) {
+  if (selected_ == list_screen_item::kList) {
     board::ListMove move;
     if (key == keys.up) {
       move = board::ListUp(window, exists);
