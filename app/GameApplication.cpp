@@ -6,8 +6,11 @@
 #include "menu/MenuSystem.h"
 #include "online/OnlineClient.h"
 #include "sound/SoundEngine.h"
+#include "sound/SoundId.h"
+#include "match/MatchRules.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/ProgramFolder.h"
@@ -26,13 +29,6 @@ std::string PackFailure() {
          (platform::FileExists(*path) ? " is damaged" : " is missing");
 }
 
-// The effects in "sfx.dat": byte offset and sound id.
-struct EffectClip {
-  uint32_t offset;
-  int id;
-};
-constexpr std::array<EffectClip, 6> kEffectClips{
-    {{288, 1}, {13694, 2}, {57820, 3}, {58938, 4}, {61080, 5}, {62710, 6}}};
 constexpr int kMasterVolume = 64;
 
 }  // namespace
@@ -88,8 +84,8 @@ int32_t GameApplication::OnInit() {
   background_ = std::make_unique<KitSurface>(&Device());
   loadingPicture_ = std::make_unique<KitSurface>(&Device());
 
-  for (const EffectClip& effect : kEffectClips) {
-    soundEngine_->LoadClip(u"sfx.dat", effect.offset, effect.id, true);
+  for (const sound::EffectClip& effect : sound::kEffectClips) {
+    soundEngine_->LoadClip(u"sfx.dat", effect.offset, sound::IdOf(effect.id), true);
   }
 
   ApplyStoredOptions();
@@ -119,11 +115,11 @@ void GameApplication::ApplyStoredOptions() {
 
   const int32_t rotation = settings_->GetRotationSpeed();
   menu_->SetRotateStep(rotation);
-  rotationDivisor_ = 48 - 3 * rotation;
+  rotationDivisor_ = RotationDivisorOf(rotation);
 
   const int32_t movement = settings_->GetMovementSpeed();
   menu_->SetMoveSensitivity(movement);
-  movementDivisor_ = 16 - movement;
+  movementDivisor_ = MovementDivisorOf(movement);
 
   const int32_t invert = settings_->GetInvertRotation();
   menu_->SetRotationInverted(invert);
@@ -159,8 +155,8 @@ void GameApplication::ApplyStoredOptions() {
   const int32_t effects = settings_->GetEffectsVolume();
   menu_->SetSoundVolume(effects);
   effectsVolume_ = kStepVolumes[static_cast<std::size_t>(effects)];
-  for (const EffectClip& effect : kEffectClips) {
-    soundEngine_->SetClipVolume(effect.id, static_cast<uint32_t>(effectsVolume_));
+  for (const sound::EffectClip& effect : sound::kEffectClips) {
+    soundEngine_->SetClipVolume(sound::IdOf(effect.id), static_cast<uint32_t>(effectsVolume_));
   }
 
   std::array<char, kAccountTextLength> account{};
@@ -171,16 +167,12 @@ void GameApplication::ApplyStoredOptions() {
 }
 
 void GameApplication::SetMatchLengths(int32_t option) {
-  struct Lengths {
-    int32_t matchMinutes, matchSeconds, halfMinutes, halfSeconds;
-  };
-  static constexpr std::array<Lengths, 3> kLengths{{{5, 0, 2, 30}, {10, 0, 5, 0}, {20, 0, 10, 0}}};
-  if (option < 0 || option >= static_cast<int32_t>(kLengths.size())) return;
-  const Lengths& lengths = kLengths[static_cast<std::size_t>(option)];
-  match_.matchMinutes = lengths.matchMinutes;
-  match_.matchSeconds = lengths.matchSeconds;
-  match_.halfMinutes = lengths.halfMinutes;
-  match_.halfSeconds = lengths.halfSeconds;
+  const std::optional<MatchLength> length = MatchLengthOf(option);
+  if (!length) return;
+  match_.matchMinutes = length->matchMinutes;
+  match_.matchSeconds = length->matchSeconds;
+  match_.halfMinutes = length->halfMinutes;
+  match_.halfSeconds = length->halfSeconds;
 }
 
 int32_t GameApplication::OnExit() {

@@ -2,14 +2,11 @@
 #include <cstdlib>
 
 #include "app/GameApplication.h"
+#include "match/MatchRules.h"
 #include "menu/MenuSystem.h"
 
 namespace {
 
-constexpr int32_t kUprightPose = 8;
-constexpr int32_t kMaxPose = 16;
-constexpr int32_t kMaxRodSet = 340;
-constexpr int32_t kReadyFrames = 30;
 // A drag of this many rotation divisors turns the figures to their end pose.
 constexpr int32_t kTurnSteps = 8;
 
@@ -159,11 +156,11 @@ int32_t GameApplication::OnStylusMove(int32_t x, int32_t y) {
   if (dy != 0 && movementDivisor_ != 0) {
     const int32_t q = dy / movementDivisor_;
     const int32_t rodSet = match_.humanRodSet + q;
-    if (rodSet >= 0 && rodSet <= kMaxRodSet) {
+    if (rodSet >= 0 && rodSet <= kRodSetMax) {
       match_.humanRodSet = rodSet;
       match_.dragAnchorY += q;
     } else {
-      match_.humanRodSet = dy > 0 ? kMaxRodSet : 0;
+      match_.humanRodSet = dy > 0 ? kRodSetMax : 0;
       match_.dragAnchorY = y;
     }
   }

@@ -1,25 +1,23 @@
+#include <optional>
 #include <string_view>
 
 #include "app/GameApplication.h"
+#include "match/MatchRules.h"
 #include "menu/MenuSystem.h"
 #include "settings/Settings.h"
 
 namespace {
 
-constexpr int32_t kUprightPose = 8;
 constexpr int32_t kStartRodSet = 180;
-constexpr int32_t kReadyFrames = 30;
 constexpr int32_t kPreMatchSeconds = 3;
-constexpr int32_t kTableOriginX = 14;
-constexpr int32_t kTableOriginY = 90;
 // The player's own option, where a championship leaves it to the player.
 constexpr int32_t kPlayersOption = 3;
 
-// The smallest sheets the sprite cuts stay inside: four columns of 98 and 17
-// rows of 32 pixels, the last cell's last column and row not taken.
-constexpr int32_t kFigureSheetWidth = 391;
-constexpr int32_t kAlphaSheetWidth = 97;
-constexpr int32_t kSheetHeight = 543;
+// The smallest sheets the sprite cuts stay inside: four columns of cells and
+// one row per pose, the last cell's last column and row not taken.
+constexpr int32_t kFigureSheetWidth = 3 * kFigureCellWidth + kFigureWidth;
+constexpr int32_t kAlphaSheetWidth = kFigureWidth;
+constexpr int32_t kSheetHeight = (kPoseCount - 1) * kFigureCellHeight + kFigureHeight;
 // Beyond these the ball step's int32 arithmetic could overflow.
 constexpr int32_t kMaxFriction = 100;
 constexpr int32_t kMaxSpeed = 1000;
@@ -43,20 +41,6 @@ std::array<char16_t, MatchState::kNameLength> SpacedName(const std::array<uint8_
     if (2 * k + 1 < spaced.size() - 1) spaced[2 * k + 1] = u'*';
   }
   return spaced;
-}
-
-// Minutes of a length option; the length in force for any other value.
-int32_t MinutesOfLength(int32_t option, int32_t inForce) {
-  switch (option) {
-    case 0:
-      return 5;
-    case 1:
-      return 10;
-    case 2:
-      return 20;
-    default:
-      return inForce;
-  }
 }
 
 bool SheetAtLeast(const KitSurface* sheet, int32_t width, int32_t height) {
@@ -126,11 +110,12 @@ bool GameApplication::StartMatch(int32_t humanSide, int32_t championship) {
 
   match_.celebration = 0;
   match_.celebrationFrames = 0;
-  // Left from the human's rods, right from the computer's; at 180 every
-  // figure of both pairs lies inside 0..340.
+  // Left from the human's rods, right from the computer's; at the start every
+  // figure of both pairs lies inside 0..kRodSetMax.
   const auto uprightAt = [](int32_t y) {
     return SideSnapshot{{kUprightPose, kUprightPose, kUprightPose},
-                        {y, y - 86, y + 86, y - 63, y + 63}};
+                        {y, y - kDefenceHalfSpacing, y + kDefenceHalfSpacing,
+                         y - kAttackHalfSpacing, y + kAttackHalfSpacing}};
   };
   match_.lastLeft = uprightAt(match_.humanRodSet);
   match_.lastRight = uprightAt(match_.computerRodSet);
@@ -251,7 +236,9 @@ void GameApplication::RecordFinishedMatch() {
       match_.championshipMatch != 0 && menu_->GetChampionshipMatchTime() != kPlayersOption
           ? menu_->GetChampionshipMatchTime()
           : match_.lengthOption;
-  const int32_t minutes = MinutesOfLength(lengthOption, match_.matchMinutes);
+  // Any other option leaves the length in force.
+  const std::optional<MatchLength> length = MatchLengthOf(lengthOption);
+  const int32_t minutes = length ? length->matchMinutes : match_.matchMinutes;
 
   const bool humanLeft = match_.humanPlaysLeft != 0;
   const std::u16string_view path = humanLeft ? secondTeamPath_ : firstTeamPath_;

@@ -2,13 +2,12 @@
 #include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "sound/SoundEngine.h"
+#include "sound/SoundId.h"
+#include "match/MatchRules.h"
 
 namespace {
 
-constexpr int kMusicId = 8;
-constexpr int kStepSoundId = 4;
-constexpr int kClickSoundId = 5;
-constexpr std::array<int, 6> kEffectIds{1, 2, 3, 4, 5, 6};
+constexpr int kMusicId = sound::IdOf(sound::SoundId::kMusic);
 
 }  // namespace
 
@@ -25,7 +24,9 @@ void GameApplication::SetEffectsVolume(int32_t step) {
   settings_->Save();
   if (step < 0 || step >= static_cast<int32_t>(kStepVolumes.size())) return;
   effectsVolume_ = kStepVolumes[static_cast<std::size_t>(step)];
-  for (int id : kEffectIds) soundEngine_->SetClipVolume(id, static_cast<uint32_t>(effectsVolume_));
+  for (const sound::EffectClip& effect : sound::kEffectClips) {
+    soundEngine_->SetClipVolume(sound::IdOf(effect.id), static_cast<uint32_t>(effectsVolume_));
+  }
 }
 
 void GameApplication::StartMusic() {
@@ -45,9 +46,9 @@ void GameApplication::StartMusic() {
 
 void GameApplication::StopMusic() { soundEngine_->UnloadClip(kMusicId); }
 
-void GameApplication::PlayClickSound() { soundEngine_->PlayClip(kClickSoundId); }
+void GameApplication::PlayClickSound() { soundEngine_->PlayClip(sound::IdOf(sound::SoundId::kClick)); }
 
-void GameApplication::PlayStepSound() { soundEngine_->PlayClip(kStepSoundId); }
+void GameApplication::PlayStepSound() { soundEngine_->PlayClip(sound::IdOf(sound::SoundId::kListStep)); }
 
 void GameApplication::RequestMatchStart(int32_t humanSide, int32_t championship) {
   StopMusic();
@@ -71,13 +72,13 @@ void GameApplication::SetInvertRotation(int32_t value) {
 void GameApplication::SetRotationSpeed(int32_t value) {
   settings_->SetRotationSpeed(value);
   settings_->Save();
-  rotationDivisor_ = 48 - 3 * value;
+  rotationDivisor_ = RotationDivisorOf(value);
 }
 
 void GameApplication::SetMovementSpeed(int32_t value) {
   settings_->SetMovementSpeed(value);
   settings_->Save();
-  movementDivisor_ = 16 - value;
+  movementDivisor_ = MovementDivisorOf(value);
 }
 
 void GameApplication::SetDifficulty(int32_t value) {

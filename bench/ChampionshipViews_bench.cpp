@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "kit/AppConfig.h"
 #include "tests/menu/MenuFixture.h"
 #include "tools/PackWriter.h"
 #include "tools/PictureGenerator.h"
@@ -76,7 +77,7 @@ class ViewsBench {
     menu_.ReleaseMenu();
     menu_.Init(&services_, &device_, &pack_);
     menu_.LoadResources();
-    frame_.Create(surface_option::kNone, 640, 480);
+    frame_.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   }
 
   KitDevice device_;
@@ -97,8 +98,8 @@ ViewsBench& Views() {
 
 void BM_ScreenCopy640x480(benchmark::State& state) {
   ViewsBench& views = Views();
-  views.copy_.Create(surface_option::kNone, 640, 480);
-  views.frame_.Create(surface_option::kNone, 640, 480);
+  views.copy_.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
+  views.frame_.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   for (auto _ : state) {
     views.frame_.Blit(0, 0, &views.copy_, nullptr, blit_flag::kNone);
     benchmark::DoNotOptimize(views.frame_.Pixels().data());

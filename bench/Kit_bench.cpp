@@ -12,17 +12,18 @@
 
 #include <zlib.h>
 
+#include "kit/AppConfig.h"
 #include "kit/Crc32.h"
 #include "kit/ImageCodec.h"
 #include "kit/KitFont.h"
 #include "kit/KitSurface.h"
+#include "match/MatchRules.h"
 
 namespace {
 
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
-constexpr int32_t kSpriteWidth = 97;
-constexpr int32_t kSpriteHeight = 31;
+// A figure's sprite.
+constexpr int32_t kSpriteWidth = kFigureWidth;
+constexpr int32_t kSpriteHeight = kFigureHeight;
 constexpr int32_t kSpriteX = 200;
 constexpr int32_t kSpriteY = 150;
 constexpr std::u16string_view kCharacterSet = u"* @!?+-=,.:|0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -15,13 +15,12 @@
 #include "match/HudTexts.h"
 #include "match/MatchEngine.h"
 #include "match/MatchHost.h"
+#include "match/MatchRules.h"
 #include "platform/Clock.h"
 #include "platform/Rand.h"
 
 namespace {
 
-using match_bench::kOriginX;
-using match_bench::kOriginY;
 using match_bench::SdlArgb;
 using match_bench::SdlRgb565;
 using match_bench::SdlSurface;
@@ -116,7 +115,7 @@ void BM_StepMatch_StylusJump(benchmark::State& run) {
   Match m;
   int32_t frame = 0;
   for (auto _ : run) {
-    m.state.humanRodSet = (frame++ & 1) != 0 ? 340 : 0;
+    m.state.humanRodSet = (frame++ & 1) != 0 ? kRodSetMax : 0;
     m.engine.CentreBall();
     m.engine.StepMatch();
     benchmark::ClobberMemory();
@@ -246,32 +245,32 @@ void BM_MatchFrameWithScoreboard_Sdl(benchmark::State& run) {
     owned.push_back(std::move(surface));
   };
   const MatchState& s = d.match->state;
-  place(SdlArgb(pair(u"/Data/ball.png")), kOriginX + s.ballX / 100, kOriginY + s.ballY / 100);
+  place(SdlArgb(pair(u"/Data/ball.png")), kTableOriginX + s.ballX / 100, kTableOriginY + s.ballY / 100);
   const SdlSurface barSprite = SdlArgb(&d.rodBar, &d.rodMask, 54, 1);
   const SdlSurface top = SdlArgb(pair(u"/Data/uchyt_tycky_top.png"));
   const SdlSurface bottom = SdlArgb(pair(u"/Data/uchyt_tycky_bottom.png"));
   for (const int32_t barX : {38, 242, 446, 548, 344, 140}) {
     for (int32_t row = 0; row < 384; ++row) {
       blits.push_back(
-          {barSprite.get(), {0, 0, 54, 1}, {kOriginX + barX - 15, kOriginY + row, 0, 0}});
+          {barSprite.get(), {0, 0, 54, 1}, {kTableOriginX + barX - 15, kTableOriginY + row, 0, 0}});
     }
-    blits.push_back({top.get(), {0, 0, top->w, top->h}, {kOriginX + barX, kOriginY, 0, 0}});
+    blits.push_back({top.get(), {0, 0, top->w, top->h}, {kTableOriginX + barX, kTableOriginY, 0, 0}});
     blits.push_back(
-        {bottom.get(), {0, 0, bottom->w, bottom->h}, {kOriginX + barX, kOriginY + 377, 0, 0}});
+        {bottom.get(), {0, 0, bottom->w, bottom->h}, {kTableOriginX + barX, kTableOriginY + 377, 0, 0}});
   }
   for (const bool left : {false, true}) {
     const MatchScene& scene = d.match->scene;
-    const std::array<int32_t, 3> rodX = left ? std::array{1, 205, 409} : std::array{510, 306, 102};
-    owned.push_back(SdlArgb((left ? scene.LeftShadows() : scene.RightShadows())[8], 111, 51));
+    const std::array<int32_t, 3> rodX = left ? kLeftRodX : kRightRodX;
+    owned.push_back(SdlArgb((left ? scene.LeftShadows() : scene.RightShadows())[kUprightPose], kShadowWidth, kShadowHeight));
     SDL_Surface* shadow = owned.back().get();
     owned.push_back(
-        SdlArgb((left ? scene.LeftSideSprites() : scene.RightSideSprites()).poses[8]));
+        SdlArgb((left ? scene.LeftSideSprites() : scene.RightSideSprites()).poses[kUprightPose]));
     SDL_Surface* figure = owned.back().get();
     const std::array<int32_t, 5> figureY{180, 94, 266, 117, 243};
     for (std::size_t i = 0; i < figureY.size(); ++i) {
-      const int32_t x = kOriginX + rodX[(i + 1) / 2];
-      const int32_t y = kOriginY + 7 + figureY[i];
-      blits.push_back({shadow, {0, 0, shadow->w, shadow->h}, {x - 12, y - 7, 0, 0}});
+      const int32_t x = kTableOriginX + rodX[(i + 1) / 2];
+      const int32_t y = kTableOriginY + kFigureTop + figureY[i];
+      blits.push_back({shadow, {0, 0, shadow->w, shadow->h}, {x - kShadowOffsetX, y - kShadowOffsetY, 0, 0}});
       blits.push_back({figure, {0, 0, figure->w, figure->h}, {x, y, 0, 0}});
     }
   }

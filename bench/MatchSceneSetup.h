@@ -15,15 +15,14 @@
 #include <vector>
 
 #include "gfx/GraphicsPack.h"
+#include "kit/AppConfig.h"
 #include "kit/KitSurface.h"
+#include "match/MatchRules.h"
 #include "match/MatchScene.h"
 #include "platform/Text.h"
 #include "tools/PictureGenerator.h"
 
 namespace match_bench {
-
-inline constexpr int32_t kOriginX = 14;
-inline constexpr int32_t kOriginY = 90;
 
 // A picture whose pixels change from one to the next, as real ones do.
 inline void FillBusy(KitSurface& surface, uint32_t seed) {
@@ -67,7 +66,7 @@ struct ScenePictures {
     scene.LoadStadiumImages();
     scene.LoadMatchFonts();
 
-    sheet.Create(0, 392, 544);
+    sheet.Create(0, 4 * kFigureCellWidth, kPoseCount * kFigureCellHeight);
     FillBusy(sheet, 1);
     scene.LoadLeftPlayerSprites(&sheet, nullptr);
     scene.LoadRightPlayerSprites(&sheet, nullptr);
@@ -84,11 +83,11 @@ struct ScenePictures {
     }
     scene.SetRodBarImages(&rodBar, &rodMask);
     scene.ResetTeamSprites();
-    background.Create(0, 640, 480);
-    scene.DrawTable(&background, kOriginX, kOriginY);
-    scene.DrawLineShadows(&background, kOriginX, kOriginY);
+    background.Create(0, kScreenWidth, kScreenHeight);
+    scene.DrawTable(&background, kTableOriginX, kTableOriginY);
+    scene.DrawLineShadows(&background, kTableOriginX, kTableOriginY);
     scene.DrawStadium(&background, 0, 0);
-    screen.Create(0, 640, 480);
+    screen.Create(0, kScreenWidth, kScreenHeight);
   }
 
   std::filesystem::path file;

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "bench/MatchSceneSetup.h"
+#include "match/MatchRules.h"
 
 namespace {
 
-using match_bench::kOriginX;
-using match_bench::kOriginY;
 using match_bench::SdlArgb;
 using match_bench::SdlRgb565;
 using match_bench::SdlSurface;
@@ -37,10 +36,11 @@ SceneSetup& Setup() {
 
 void DrawKitFrame(SceneSetup& s) {
   s.screen.Blit(0, 0, &s.background, nullptr, blit_flag::kNone);
-  s.scene.DrawBall(&s.screen, kOriginX, kOriginY, kBallX, kBallY);
-  s.scene.DrawRodBars(&s.screen, kOriginX, kOriginY);
-  s.scene.DrawRightTeam(&s.screen, kOriginX, kOriginY, kRodSet);
-  s.scene.DrawLeftTeam(&s.screen, kOriginX, kOriginY, kRodSet, kRodSet - 86, kRodSet - 63);
+  s.scene.DrawBall(&s.screen, kTableOriginX, kTableOriginY, kBallX, kBallY);
+  s.scene.DrawRodBars(&s.screen, kTableOriginX, kTableOriginY);
+  s.scene.DrawRightTeam(&s.screen, kTableOriginX, kTableOriginY, kRodSet);
+  s.scene.DrawLeftTeam(&s.screen, kTableOriginX, kTableOriginY, kRodSet, kRodSet - kDefenceHalfSpacing,
+                       kRodSet - kAttackHalfSpacing);
   s.scene.DrawGoals(&s.screen, 0, 0);
 }
 
@@ -79,15 +79,15 @@ void BM_MatchSceneFrame_Sdl(benchmark::State& state) {
     sprites.push_back({std::move(surface), std::move(places)});
   };
   add(SdlArgb(cached(u"/Data/ball.png", 0), cached(u"/Data/ball.png", 1)),
-      {{kOriginX + kBallX, kOriginY + kBallY, 0, 0}});
+      {{kTableOriginX + kBallX, kTableOriginY + kBallY, 0, 0}});
   // The rod bars, then their handles.
   std::vector<SDL_Rect> barRows;
   std::vector<SDL_Rect> topHandles;
   std::vector<SDL_Rect> bottomHandles;
   for (const int32_t barX : {38, 242, 446, 548, 344, 140}) {
-    for (int32_t i = 0; i < 384; ++i) barRows.push_back({kOriginX + barX - 15, kOriginY + i, 0, 0});
-    topHandles.push_back({kOriginX + barX, kOriginY, 0, 0});
-    bottomHandles.push_back({kOriginX + barX, kOriginY + 377, 0, 0});
+    for (int32_t i = 0; i < 384; ++i) barRows.push_back({kTableOriginX + barX - 15, kTableOriginY + i, 0, 0});
+    topHandles.push_back({kTableOriginX + barX, kTableOriginY, 0, 0});
+    bottomHandles.push_back({kTableOriginX + barX, kTableOriginY + 377, 0, 0});
   }
   add(SdlArgb(&s.rodBar, &s.rodMask), barRows);
   add(SdlArgb(cached(u"/Data/uchyt_tycky_top.png", 0), cached(u"/Data/uchyt_tycky_top.png", 1)),
@@ -96,23 +96,23 @@ void BM_MatchSceneFrame_Sdl(benchmark::State& state) {
               cached(u"/Data/uchyt_tycky_bottom.png", 1)),
       bottomHandles);
   // Each side: five shadows and five figures at the scene's places.
-  const int32_t top = kOriginY + 7;
-  const std::array<int32_t, 5> figureY{kRodSet, kRodSet - 86, kRodSet + 86, kRodSet - 63,
-                                       kRodSet + 63};
+  const int32_t top = kTableOriginY + kFigureTop;
+  const std::array<int32_t, 5> figureY{kRodSet, kRodSet - kDefenceHalfSpacing, kRodSet + kDefenceHalfSpacing,
+                                       kRodSet - kAttackHalfSpacing, kRodSet + kAttackHalfSpacing};
   for (const bool left : {false, true}) {
-    const std::array<int32_t, 3> rodX = left ? std::array{1, 205, 409} : std::array{510, 306, 102};
-    const ScenePair& shadow = (left ? s.scene.LeftShadows() : s.scene.RightShadows())[8];
-    const ScenePair& figure = (left ? s.scene.LeftSideSprites() : s.scene.RightSideSprites()).poses[8];
+    const std::array<int32_t, 3> rodX = left ? kLeftRodX : kRightRodX;
+    const ScenePair& shadow = (left ? s.scene.LeftShadows() : s.scene.RightShadows())[kUprightPose];
+    const ScenePair& figure = (left ? s.scene.LeftSideSprites() : s.scene.RightSideSprites()).poses[kUprightPose];
     std::vector<SDL_Rect> shadows;
     std::vector<SDL_Rect> figures;
     for (int32_t i = 0; i < 5; ++i) {
-      const int32_t x = kOriginX + rodX[(i + 1) / 2];
-      shadows.push_back({x - 12, top + figureY[i] - 7, 0, 0});
+      const int32_t x = kTableOriginX + rodX[(i + 1) / 2];
+      shadows.push_back({x - kShadowOffsetX, top + figureY[i] - kShadowOffsetY, 0, 0});
       figures.push_back({x, top + figureY[i], 0, 0});
     }
     // Shadow and figure alternate in the scene; here each set goes in one
     // run, which only favours SDL.
-    add(SdlArgb(shadow[0], shadow[1], 111, 51), shadows);
+    add(SdlArgb(shadow[0], shadow[1], kShadowWidth, kShadowHeight), shadows);
     add(SdlArgb(figure[0], figure[1]), figures);
   }
   add(SdlArgb(cached(u"/Data/branka_shadow.png", 0, 1), cached(u"/Data/branka_shadow.png", 1, 1)),

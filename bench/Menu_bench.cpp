@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/GraphicsPack.h"
+#include "kit/AppConfig.h"
 #include "menu/MenuSystem.h"
 #include "platform/ProgramFolder.h"
 #include "tools/DefaultContent.h"
@@ -51,7 +52,7 @@ struct MenuRig {
     pack.OpenArchive(u"gfx.dat");
     menu.Init(nullptr, &device, &pack);
     menu.LoadResources();
-    backBuffer.Create(surface_option::kNone, 640, 480);
+    backBuffer.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   }
   ~MenuRig() {
     menu.ReleaseMenu();
@@ -106,8 +107,8 @@ void BM_MenuFrame_PlainCopy640x480(benchmark::State& state) {
   KitDevice device;
   KitSurface source(&device);
   KitSurface backBuffer(&device);
-  source.Create(surface_option::kNone, 640, 480);
-  backBuffer.Create(surface_option::kNone, 640, 480);
+  source.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
+  backBuffer.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   for (auto _ : state) {
     backBuffer.Blit(0, 0, &source, nullptr, blit_flag::kNone);
     benchmark::DoNotOptimize(backBuffer.Pixels().data());

@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "sound/AdpcmDecoder.h"
 #include "sound/MemoryClip.h"
+#include "sound/SoundId.h"
 #include "sound/SoundMixer.h"
 #include "sound/WaveFile.h"
 #include "tools/SoundData.h"
@@ -64,8 +65,8 @@ std::unique_ptr<sound::SoundMixer> PlayingMixer(int voices) {
   const int music = mixer->LoadStreamedClip(Files().Device("music.dat"), 0);
   mixer->SetSlotLoop(music, 1);
   mixer->StartVoice(music);
-  for (int id = 1; id <= 6; ++id) {
-    const int slot = mixer->LoadMemoryClip(Files().Device("sfx.dat"), tools::kEffectOffsets[id - 1]);
+  for (const sound::EffectClip& effect : sound::kEffectClips) {
+    const int slot = mixer->LoadMemoryClip(Files().Device("sfx.dat"), effect.offset);
     mixer->SetSlotLoop(slot, 1);
   }
   for (int voice = 1; voice < voices; ++voice) mixer->StartVoice(1 + voice % 6);

@@ -12,6 +12,7 @@
 #include "fuzz/FuzzFolder.h"
 #include "gfx/GlyphFont.h"
 #include "gfx/GraphicsPack.h"
+#include "kit/AppConfig.h"
 #include "kit/KitDevice.h"
 #include "kit/KitFont.h"
 #include "kit/KitSurface.h"
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   KitDevice device;
   KitSurface screen(&device);
-  screen.Create(surface_option::kNone, 640, 480);
+  screen.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
 
   KitFont font(&device);
   if (font.CreateFromMemory(surface_option::kNone, bytes) == kKitOk) {

@@ -12,8 +12,8 @@
 #include "fuzz/FuzzFolder.h"
 #include "platform/Text.h"
 #include "sound/MemoryClip.h"
+#include "sound/SoundId.h"
 #include "sound/StreamedClip.h"
-#include "tools/SoundData.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::u16string path = platform::Utf8ToUtf16(file.native());
   std::replace(path.begin(), path.end(), u'/', u'\\');
 
-  std::vector<uint32_t> offsets(tools::kEffectOffsets.begin(), tools::kEffectOffsets.end());
+  std::vector<uint32_t> offsets;
+  for (const sound::EffectClip& effect : sound::kEffectClips) offsets.push_back(effect.offset);
   if (size >= 2) offsets.push_back(2u * (data[0] | (data[1] << 8)));
   for (const uint32_t offset : offsets) {
     sound::MemoryClip memory;

@@ -3,6 +3,7 @@
 
 #include "match/ComputerPlayer.h"
 #include "match/MatchMath.h"
+#include "match/MatchRules.h"
 #include "platform/Rand.h"
 
 namespace {
@@ -36,7 +37,11 @@ void ComputerPlayer::UpdateRotation(int32_t& poseOut, int32_t humanPlaysLeft) {
     int32_t y;
   };
   const std::array<Figure, 5> figures = {
-      {{0, rodY[0]}, {1, rodY[1] - 86}, {1, rodY[1] + 86}, {2, rodY[2] - 63}, {2, rodY[2] + 63}}};
+      {{0, rodY[0]},
+       {1, rodY[1] - kDefenceHalfSpacing},
+       {1, rodY[1] + kDefenceHalfSpacing},
+       {2, rodY[2] - kAttackHalfSpacing},
+       {2, rodY[2] + kAttackHalfSpacing}}};
   const int32_t speed = match_math::Distance(ballVX, ballVY);
   const int64_t reach = (int64_t{speed} + 100) * 15 / 100;
   const bool inReach = std::any_of(figures.begin(), figures.end(), [&](const Figure& f) {
@@ -93,7 +98,7 @@ int32_t ComputerPlayer::UpdateMovement(int32_t humanPlaysLeft) {
     nearGoal = rod == 0 && e > 121;
   }
   const std::array<int32_t, 3> skills = {goalieSkill, defenceSkill, attackSkill};
-  const std::array<int32_t, 3> spacing = {0, 86, 63};
+  const std::array<int32_t, 3> spacing = {0, kDefenceHalfSpacing, kAttackHalfSpacing};
   const int32_t figure = rodY[rod] + (upper ? -spacing[rod] : spacing[rod]);
   // In front of its own goal the goalie keeps to the mouth.
   if (nearGoal) y = std::clamp(y, 125, 260);

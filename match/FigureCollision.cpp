@@ -5,12 +5,12 @@
 #include "match/FootOffsets.h"
 #include "match/MatchEngine.h"
 #include "match/MatchMath.h"
+#include "match/MatchRules.h"
 
 namespace {
 
 using match_math::Sign;
 
-constexpr int32_t kStrikeSound = 3;
 // The push-out leaves the ball centre about this far from the foot centre.
 constexpr int32_t kPushDistance = 27;
 
@@ -73,9 +73,9 @@ void MatchEngine::CollideBallWithFigure(int32_t lastPose, int32_t lastFigureY, i
   }
   if (!hit) return;
   // A figure held fully flat lets the ball pass under it.
-  if (pose == lastPose && (pose == 0 || pose == kPoseCount - 1)) return;
+  if (pose == lastPose && (pose == 0 || pose == kMaxPose)) return;
 
-  PlayEffect(kStrikeSound);
+  PlayEffect(sound::SoundId::kStrike);
   const int32_t rem = n - k;
   int32_t restX = rem * dbx * step;
   int32_t restY = rem * dby * step;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int32_t kPoseCount = 17;
+#include "match/MatchRules.h"
 
 inline constexpr std::array<std::array<int32_t, kPoseCount>, 2> FootOffsetXTable = {{
     {11, 12, 15, 19, 23, 29, 35, 42, 48, 55, 62, 69, 74, 79, 82, 84, 88},

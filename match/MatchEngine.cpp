@@ -4,6 +4,7 @@
 
 #include "kit/KitSurface.h"
 #include "match/ComputerPlayer.h"
+#include "match/MatchRules.h"
 #include "match/MatchScene.h"
 #include "platform/Clock.h"
 #include "sound/SoundEngine.h"
@@ -12,16 +13,11 @@ namespace {
 
 constexpr int32_t kCentreBallX = 27500;
 constexpr int32_t kCentreBallY = 17000;
-constexpr int32_t kReadyFrames = 30;
-constexpr int32_t kTableOriginX = 14;
-constexpr int32_t kTableOriginY = 90;
-constexpr int32_t kDefenceHalfSpacing = 86;
-constexpr int32_t kAttackHalfSpacing = 63;
 constexpr uint64_t kMsPerSecond = 1000;
 // The longest single sleep of a wait, so that a real clock is polled often.
 constexpr uint64_t kWaitPollMs = 50;
 
-// The upper figure of the pair around rodSet, the pair kept inside 0..340.
+// The upper figure of the pair around rodSet, the pair kept inside 0..kRodSetMax.
 int32_t UpperOfPair(int32_t rodSet, int32_t halfSpacing) {
   int32_t upper = rodSet - halfSpacing;
   int32_t lower = rodSet + halfSpacing;
@@ -73,9 +69,9 @@ void MatchEngine::ShiftMatchClock(MatchStamp stamp) {
   state_.matchStart += MatchNow() - stamp;
 }
 
-void MatchEngine::PlayEffect(int32_t id) {
-  if (effectListener_) effectListener_(id);
-  if (sound_ != nullptr) sound_->PlayClip(id);
+void MatchEngine::PlayEffect(sound::SoundId id) {
+  if (effectListener_) effectListener_(sound::IdOf(id));
+  if (sound_ != nullptr) sound_->PlayClip(sound::IdOf(id));
 }
 
 void MatchEngine::DrawMatchFrame(KitSurface* backBuffer, const KitSurface* background) {

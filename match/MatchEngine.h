@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "match/MatchState.h"
+#include "sound/SoundId.h"
 
 class ComputerPlayer;
 class GraphicsPack;
@@ -72,8 +73,8 @@ class MatchEngine {
   };
   WallLimits HoldInsideWalls();
 
-  // Effect id of the sound engine; nothing without one.
-  void PlayEffect(int32_t id);
+  // Plays the effect on the sound engine; nothing without one.
+  void PlayEffect(sound::SoundId id);
   // Told every effect played, engine or not (tests and traces); empty: nobody.
   void SetEffectListener(std::function<void(int32_t)> listener) {
     effectListener_ = std::move(listener);

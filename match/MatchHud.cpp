@@ -6,13 +6,11 @@
 #include "match/HudTexts.h"
 #include "match/MatchEngine.h"
 #include "match/MatchHost.h"
+#include "match/MatchRules.h"
 #include "match/MatchScene.h"
 
 namespace {
 
-constexpr int32_t kPeriodEndSound = 1;
-constexpr int32_t kRefereeSound = 6;
-constexpr int32_t kUprightPose = 8;
 constexpr int32_t kMessageFrames = 100;   // before a tap may continue
 constexpr int32_t kFullTimeFrames = 200;  // END OF MATCH, then the result
 constexpr int32_t kEndOfMatchFrames = 100;
@@ -124,7 +122,7 @@ void MatchEngine::AdvanceMatchHud(HudTexts* texts) {
   if (s.readyCountdown >= 1) {
     --s.readyCountdown;
     if (collect && s.readyCountdown % 2 == 0) out->Add(u"R*E*A*D*Y", 217, 9, kLargeFont);
-    if (s.readyCountdown == 5) PlayEffect(kRefereeSound);
+    if (s.readyCountdown == 5) PlayEffect(sound::SoundId::kReferee);
     if (s.readyCountdown == 1) s.readyFinished = 1;
     return;
   }
@@ -265,7 +263,7 @@ void MatchEngine::EndFirstHalf() {
   state_.halfEndStamp = MatchNow();
   state_.ballInPlay = 0;
   state_.halfTimeFrames = 0;
-  PlayEffect(kPeriodEndSound);
+  PlayEffect(sound::SoundId::kPeriodEnd);
 }
 
 void MatchEngine::EndMatch() {
@@ -273,7 +271,7 @@ void MatchEngine::EndMatch() {
   state_.fullTimeTap = 0;
   state_.fullTimeFrames = 0;
   state_.ballInPlay = 0;
-  PlayEffect(kPeriodEndSound);
+  PlayEffect(sound::SoundId::kPeriodEnd);
 }
 
 void MatchEngine::StartOvertime() {
@@ -282,6 +280,6 @@ void MatchEngine::StartOvertime() {
   state_.overtimeTap = 0;
   state_.overtimeFrames = 0;
   state_.ballInPlay = 0;
-  PlayEffect(kPeriodEndSound);
+  PlayEffect(sound::SoundId::kPeriodEnd);
   state_.resumeStamp = MatchNow();
 }

@@ -6,8 +6,8 @@
 // which the scene owns, every surface belongs to the GraphicsPack.
 //
 // Positions handed to the drawing are relative to the origin passed in (the
-// table origin (14, 90) for the frame's pieces); figure and rod positions are
-// 0..340 inside the table.
+// table origin for the frame's pieces); figure and rod positions are
+// 0..kRodSetMax inside the table.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "kit/KitDevice.h"
 #include "kit/KitFont.h"
 #include "kit/KitSurface.h"
+#include "match/MatchRules.h"
 #include "match/SidePoseState.h"
 
 class GraphicsPack;
@@ -26,16 +27,11 @@ using ScenePair = std::array<KitSurface*, 2>;
 
 // One pair of 97 x 31 pixels for each pose 0..16 (8 upright).
 struct FigureSpriteSet {
-  std::array<ScenePair, SidePoseState::kPoseCount> poses{};
+  std::array<ScenePair, kPoseCount> poses{};
 };
 
 class MatchScene {
  public:
-  static constexpr int32_t kScreenWidth = 640;
-  static constexpr int32_t kScreenHeight = 480;
-  static constexpr int32_t kTableWidth = 614;
-  static constexpr int32_t kTableHeight = 384;
-  static constexpr int32_t kRodSetMax = 340;
   static constexpr int32_t kFontCount = 3;
 
   MatchScene(KitDevice* device, GraphicsPack* pack);
@@ -139,10 +135,10 @@ class MatchScene {
   const FigureSpriteSet& FirstTeamRightSet() const { return firstRight_; }
   const FigureSpriteSet& SecondTeamLeftSet() const { return secondLeft_; }
   const FigureSpriteSet& SecondTeamRightSet() const { return secondRight_; }
-  const std::array<ScenePair, SidePoseState::kPoseCount>& LeftShadows() const {
+  const std::array<ScenePair, kPoseCount>& LeftShadows() const {
     return leftShadows_;
   }
-  const std::array<ScenePair, SidePoseState::kPoseCount>& RightShadows() const {
+  const std::array<ScenePair, kPoseCount>& RightShadows() const {
     return rightShadows_;
   }
   const KitSurface* TableSurface() const { return table_.get(); }
@@ -180,11 +176,11 @@ class MatchScene {
   FigureSpriteSet leftSide_;
   FigureSpriteSet firstLeft_;
   FigureSpriteSet firstRight_;
-  std::array<ScenePair, SidePoseState::kPoseCount> leftShadows_{};
+  std::array<ScenePair, kPoseCount> leftShadows_{};
   FigureSpriteSet rightSide_;
   FigureSpriteSet secondLeft_;
   FigureSpriteSet secondRight_;
-  std::array<ScenePair, SidePoseState::kPoseCount> rightShadows_{};
+  std::array<ScenePair, kPoseCount> rightShadows_{};
   SidePoseState leftPose_;
   SidePoseState rightPose_;
   ScenePair ball_{};

@@ -1,23 +1,18 @@
 // Drawing of the match screen: the background once per match, then every
 // frame the ball, rod bars, both teams with their shadows and the goals.
+#include "kit/AppConfig.h"
+#include "match/MatchRules.h"
 #include "match/MatchScene.h"
 
 namespace {
 
 constexpr int32_t kBallWidth = 50;
 constexpr int32_t kBallHeight = 49;
-constexpr int32_t kShadowWidth = 111;
-constexpr int32_t kShadowHeight = 51;
 constexpr int32_t kRodLength = 384;
 constexpr int32_t kBarImageOffset = 15;   // the bar image lies left of the handles
 constexpr int32_t kBottomHandleY = 377;
-constexpr int32_t kFigureTop = 7;         // a figure position 0 stands this far down
-constexpr int32_t kRod2Spacing = 172;
-constexpr int32_t kRod3Spacing = 126;
-// Rod x of the bars in drawing order, and of each side's three rods.
+// Rod x of the bars in drawing order.
 constexpr std::array<int32_t, 6> kRodBarX{38, 242, 446, 548, 344, 140};
-constexpr std::array<int32_t, 3> kLeftRodX{1, 205, 409};
-constexpr std::array<int32_t, 3> kRightRodX{510, 306, 102};
 
 bool HasPair(const ScenePair& pair) { return pair[0] != nullptr && pair[1] != nullptr; }
 
@@ -35,9 +30,9 @@ void ShiftRodPair(int32_t& upper, int32_t& lower) {
     lower -= upper;
     upper = 0;
   }
-  if (lower > MatchScene::kRodSetMax) {
-    upper += MatchScene::kRodSetMax - lower;
-    lower = MatchScene::kRodSetMax;
+  if (lower > kRodSetMax) {
+    upper += kRodSetMax - lower;
+    lower = kRodSetMax;
   }
 }
 
@@ -65,9 +60,10 @@ int32_t MatchScene::DrawStadium(KitSurface* destination, int32_t x, int32_t y) {
     }
   };
   blit(x, y, scoreboard_);
-  blit(x, y + 90, stadiumLeft_);
-  blit(x + 626, y + 90, stadiumRight_);
-  blit(x + 14, y + 474, stadiumBottom_);
+  // The borders frame the table: left and right of it, and under it.
+  blit(x, y + kTableOriginY, stadiumLeft_);
+  blit(x + kScreenWidth - kTableOriginX, y + kTableOriginY, stadiumRight_);
+  blit(x + kTableOriginX, y + kTableOriginY + kTableHeight, stadiumBottom_);
   return result;
 }
 
@@ -116,11 +112,11 @@ int32_t MatchScene::DrawRightTeam(KitSurface* destination, int32_t x, int32_t y,
   StepRightAnimation();
   if (destination == nullptr) return 0;
   const int32_t top = y + kFigureTop;
-  int32_t upper2 = rodSet - kRod2Spacing / 2;
-  int32_t lower2 = rodSet + kRod2Spacing / 2;
+  int32_t upper2 = rodSet - kDefenceHalfSpacing;
+  int32_t lower2 = rodSet + kDefenceHalfSpacing;
   ShiftRodPair(upper2, lower2);
-  int32_t upper3 = rodSet - kRod3Spacing / 2;
-  int32_t lower3 = rodSet + kRod3Spacing / 2;
+  int32_t upper3 = rodSet - kAttackHalfSpacing;
+  int32_t lower3 = rodSet + kAttackHalfSpacing;
   ShiftRodPair(upper3, lower3);
   DrawSide(destination, false, {x + kRightRodX[0], x + kRightRodX[1], x + kRightRodX[2]},
            {top + rodSet, top + upper2, top + lower2, top + upper3, top + lower3});
@@ -132,9 +128,9 @@ int32_t MatchScene::DrawLeftTeam(KitSurface* destination, int32_t x, int32_t y, 
   StepLeftAnimation();
   if (destination == nullptr) return 0;
   const int32_t top = y + kFigureTop;
-  int32_t lower2 = upper2 + kRod2Spacing;
+  int32_t lower2 = upper2 + 2 * kDefenceHalfSpacing;
   ShiftRodPair(upper2, lower2);
-  int32_t lower3 = upper3 + kRod3Spacing;
+  int32_t lower3 = upper3 + 2 * kAttackHalfSpacing;
   ShiftRodPair(upper3, lower3);
   DrawSide(destination, true, {x + kLeftRodX[0], x + kLeftRodX[1], x + kLeftRodX[2]},
            {top + goalie, top + upper2, top + lower2, top + upper3, top + lower3});
@@ -161,22 +157,22 @@ void MatchScene::DrawSide(KitSurface* destination, bool left, const std::array<i
 void MatchScene::DrawFigure(KitSurface* destination, int32_t x, int32_t y, const ScenePair& figure,
                             const ScenePair& shadow) {
   // The shadow is cut so that it ends at the screen's last row.
-  const int32_t shadowY = y - kFigureTop;
+  const int32_t shadowY = y - kShadowOffsetY;
   const int32_t height =
       shadowY + kShadowHeight < kScreenHeight ? kShadowHeight : kScreenHeight - shadowY;
   const KitRect shadowRect{0, 0, kShadowWidth, height};
-  BlitPair(destination, x - 12, shadowY, shadow, &shadowRect);
+  BlitPair(destination, x - kShadowOffsetX, shadowY, shadow, &shadowRect);
   BlitPair(destination, x, y, figure);
 }
 
 int32_t MatchScene::DrawLeftFigure(KitSurface* destination, int32_t x, int32_t y, int32_t pose) {
-  if (destination == nullptr || pose < 0 || pose >= SidePoseState::kPoseCount) return 0;
+  if (destination == nullptr || pose < 0 || pose >= kPoseCount) return 0;
   DrawFigure(destination, x, y, leftSide_.poses[pose], leftShadows_[pose]);
   return 0;
 }
 
 int32_t MatchScene::DrawRightFigure(KitSurface* destination, int32_t x, int32_t y, int32_t pose) {
-  if (destination == nullptr || pose < 0 || pose >= SidePoseState::kPoseCount) return 0;
+  if (destination == nullptr || pose < 0 || pose >= kPoseCount) return 0;
   DrawFigure(destination, x, y, rightSide_.poses[pose], rightShadows_[pose]);
   return 0;
 }

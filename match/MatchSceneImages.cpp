@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gfx/GraphicsPack.h"
+#include "match/MatchRules.h"
 #include "match/MatchScene.h"
 
 namespace {
@@ -14,14 +15,6 @@ constexpr std::array<std::u16string_view, MatchScene::kFontCount> kFontSheets{
     u"/Data/font_1.png", u"/Data/font_2.png", u"/Data/font_3.png"};
 constexpr std::u16string_view kSharedFigureMasks = u"/Data/PL_ALPHA.png";
 
-// Sheet cells are 98 x 32; a sprite takes the cell without its last column
-// and row.
-constexpr int32_t kCellWidth = 98;
-constexpr int32_t kCellHeight = 32;
-constexpr int32_t kSpriteWidth = 97;
-constexpr int32_t kSpriteHeight = 31;
-constexpr int32_t kShadowWidth = 111;
-constexpr int32_t kShadowHeight = 51;
 
 constexpr std::array<std::u16string_view, 2> kTeams{u"LEFT PLAYER", u"RIGHT PLAYER"};
 
@@ -35,9 +28,9 @@ std::u16string SpriteName(std::u16string_view team, std::u16string_view middle, 
 }
 
 KitRect SpriteRect(int32_t column, int32_t pose) {
-  const int32_t left = kCellWidth * column;
-  const int32_t top = kCellHeight * pose;
-  return {left, top, left + kSpriteWidth, top + kSpriteHeight};
+  const int32_t left = kFigureCellWidth * column;
+  const int32_t top = kFigureCellHeight * pose;
+  return {left, top, left + kFigureWidth, top + kFigureHeight};
 }
 
 // A load that stops early must not leave a pointer from before the cache
@@ -62,7 +55,7 @@ int32_t MatchScene::LoadGoalImages() {
 }
 
 int32_t MatchScene::LoadFigureShadows() {
-  for (int32_t pose = 0; pose < SidePoseState::kPoseCount; ++pose) {
+  for (int32_t pose = 0; pose < kPoseCount; ++pose) {
     const int32_t top = kShadowHeight * pose;
     pack_->LoadImage(leftShadows_[pose][0], u"/Data/players_shadow_bl.png");
     pack_->LoadImageMaskRect(leftShadows_[pose][1], u"/Data/players_shadow.png",
@@ -142,16 +135,16 @@ int32_t MatchScene::SetRodBarImages(KitSurface* colour, KitSurface* mask) {
 void MatchScene::CutTeamSprites(std::u16string_view team, const KitSurface* figureSheet,
                                 const KitSurface* alphaSheet, int32_t leftColumn,
                                 FigureSpriteSet& leftSet, FigureSpriteSet& rightSet) {
-  for (int32_t pose = 0; pose < SidePoseState::kPoseCount; ++pose) {
+  for (int32_t pose = 0; pose < kPoseCount; ++pose) {
     pack_->CropSurface(leftSet.poses[pose][0], figureSheet, SpriteName(team, u"LEFT ", pose),
                        SpriteRect(leftColumn, pose));
   }
-  for (int32_t pose = 0; pose < SidePoseState::kPoseCount; ++pose) {
+  for (int32_t pose = 0; pose < kPoseCount; ++pose) {
     pack_->CropSurface(rightSet.poses[pose][0], figureSheet, SpriteName(team, u"RIGHT ", pose),
                        SpriteRect(leftColumn + 1, pose));
   }
   // One column of masks serves both teams; the right side's is mirrored.
-  for (int32_t pose = 0; pose < SidePoseState::kPoseCount; ++pose) {
+  for (int32_t pose = 0; pose < kPoseCount; ++pose) {
     const KitRect rect = SpriteRect(0, pose);
     if (alphaSheet != nullptr) {
       pack_->CropSurfaceMask(leftSet.poses[pose][1], alphaSheet,
@@ -179,7 +172,7 @@ int32_t MatchScene::LoadRightPlayerSprites(const KitSurface* figureSheet,
 
 int32_t MatchScene::ReleaseTeamSprites() {
   for (const std::u16string_view team : kTeams) {
-    for (int32_t pose = 0; pose < SidePoseState::kPoseCount; ++pose) {
+    for (int32_t pose = 0; pose < kPoseCount; ++pose) {
       for (const std::u16string_view middle :
            {u"LEFT ", u"RIGHT ", u"ALFA LEFT ", u"ALFA RIGHT "}) {
         pack_->RemoveByName(SpriteName(team, middle, pose));

@@ -2,32 +2,27 @@
 #include <array>
 #include <cstdlib>
 
+#include "kit/AppConfig.h"
 #include "match/ComputerPlayer.h"
 #include "match/FootOffsets.h"
 #include "match/MatchEngine.h"
 #include "match/MatchMath.h"
+#include "match/MatchRules.h"
 #include "match/MatchScene.h"
 
 namespace {
 
-constexpr int32_t kRodSetMax = 340;
-constexpr int32_t kDefenceHalfSpacing = 86;
-constexpr int32_t kAttackHalfSpacing = 63;
-constexpr int32_t kFigureYOffset = 7;  // figure y = position + 7
 constexpr int32_t kCelebrationFrames = 40;
-constexpr int32_t kRefereeSound = 6;
-constexpr int32_t kGoalSound = 2;
 
 // Table walls and goal mouths, in table pixels.
 constexpr int32_t kTableRight = 612;
 constexpr int32_t kTableBottom = 380;
 constexpr int32_t kMouthTop = 125;
 constexpr int32_t kMouthBottom = 260;
-constexpr int32_t kScreenRight = 640;
 constexpr int32_t kWallBounce = 85;  // percent kept off a wall
 
 // Rod x of goalie, rod 2 and rod 3 by side.
-constexpr std::array<std::array<int32_t, 3>, 2> kRodX = {{{1, 205, 409}, {510, 306, 102}}};
+constexpr std::array<std::array<int32_t, 3>, 2> kRodX = {kLeftRodX, kRightRodX};
 
 // Figure positions of one side: goalie, rod 2 upper and lower, rod 3 upper
 // and lower.
@@ -169,8 +164,8 @@ void MatchEngine::StepMatch() {
       for (std::size_t i = 0; i < figures.size(); ++i) {
         const int32_t rod = kRodOfFigure[i];
         const auto rodIndex = static_cast<std::size_t>(rod - 1);
-        CollideBallWithFigure(last.rodPose[rodIndex], last.figureY[i] + kFigureYOffset,
-                              RodPose(scene_, side, rod), figures[i] + kFigureYOffset,
+        CollideBallWithFigure(last.rodPose[rodIndex], last.figureY[i] + kFigureTop,
+                              RodPose(scene_, side, rod), figures[i] + kFigureTop,
                               kRodX[static_cast<std::size_t>(side)][rodIndex], side);
       }
     }
@@ -235,7 +230,7 @@ void MatchEngine::BounceOffWalls() {
     if (celebrating) holdInGoal();
     if (inMouth) {
       if (cx <= 0 && !celebrating) ScoreGoal(humanLeft ? 1 : 2);
-      if (right + 14 <= 0) stop();
+      if (kTableOriginX + right <= 0) stop();
     } else if (!celebrating) {
       s.ballX += std::abs(left) * 100;
       s.ballVX = std::abs(s.ballVX) * kWallBounce / 100;
@@ -246,7 +241,7 @@ void MatchEngine::BounceOffWalls() {
     if (celebrating) holdInGoal();
     if (inMouth) {
       if (cx >= kTableRight && !celebrating) ScoreGoal(humanLeft ? 2 : 1);
-      if (left + 14 >= kScreenRight) stop();
+      if (kTableOriginX + left >= kScreenWidth) stop();
     } else if (!celebrating) {
       s.ballX -= (right - kTableRight) * 100;
       s.ballVX = (-s.ballVX) * kWallBounce / 100;
@@ -303,7 +298,7 @@ MatchEngine::WallLimits MatchEngine::HoldInsideWalls() {
   if (s.celebration == 0 && cx >= kInnerRight) {
     if (inMouth) {
       if (cx >= kTableRight) ScoreGoal(humanLeft ? 2 : 1);
-      if (cx - 1 >= kScreenRight) s.ballVX = s.ballVY = 0;
+      if (cx - 1 >= kScreenWidth) s.ballVX = s.ballVY = 0;
     } else if (cx > kInnerRight) {
       s.ballX -= (cx - (kInnerRight - 1)) * 100;
     }
@@ -323,6 +318,6 @@ void MatchEngine::ScoreGoal(int32_t kind) {
   } else if (kind == 2) {
     ++s.humanScore;
   }
-  PlayEffect(kRefereeSound);
-  PlayEffect(kGoalSound);
+  PlayEffect(sound::SoundId::kReferee);
+  PlayEffect(sound::SoundId::kGoal);
 }

@@ -55,7 +55,7 @@ void SidePoseState::RotateBack(int32_t n) {
 void SidePoseState::RotateForward(int32_t n) {
   if (shotActive != 0) return;
   kickActive = 0;
-  SetPose(std::min(kPoseCount - 1, sidePose + n));
+  SetPose(std::min(kMaxPose, sidePose + n));
 }
 
 void SidePoseState::Step() {

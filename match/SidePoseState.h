@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "match/MatchRules.h"
+
 struct SidePoseState {
-  static constexpr int32_t kPoseCount = 17;  // poses 0..16
-  static constexpr int32_t kUprightPose = 8;
   static constexpr int32_t kKickSteps = 9;
   static constexpr int32_t kShotSteps = 5;
 
@@ -40,7 +40,7 @@ struct SidePoseState {
 
 // Row: the start pose; column: the kick step.
 inline constexpr std::array<std::array<int32_t, SidePoseState::kKickSteps>,
-                                      SidePoseState::kPoseCount> KickPoseTable{{
+                                      kPoseCount> KickPoseTable{{
     {0, 2, 5, 8, 10, 11, 10, 9, 8},
     {1, 3, 6, 8, 10, 11, 10, 9, 8},
     {2, 4, 7, 9, 10, 11, 10, 9, 8},
@@ -62,7 +62,7 @@ inline constexpr std::array<std::array<int32_t, SidePoseState::kKickSteps>,
 
 // Row: the start pose; column: the shot step.
 inline constexpr std::array<std::array<int32_t, SidePoseState::kShotSteps>,
-                                      SidePoseState::kPoseCount> ShotPoseTable{{
+                                      kPoseCount> ShotPoseTable{{
     {5, 8, 15, 10, 8},
     {5, 8, 15, 10, 8},
     {6, 8, 16, 11, 8},

@@ -13,20 +13,20 @@ constexpr int32_t kFinalPlayed = 3;
 bool MenuSystem::ActivateChampionshipItem(ScreenId id, int32_t item) {
   switch (id) {
     case ScreenId::kMainMenu:
-      if (item != 5) return false;
+      if (item != main_menu_item::kTrophyRoom) return false;
       Click();
       OpenTrophyRoom();
       return true;
     case ScreenId::kSelectChampionship:
-      if (item != 9) return false;
+      if (item != chooser_item::kNext) return false;
       Click();
       StartChampionshipChoice();
       return true;
     case ScreenId::kContinueOrNew:
-      if (item == 0) {
+      if (item == continue_or_new_item::kContinue) {
         Click();
         SetScreen(knockoutStage_ != 0 ? ScreenId::kKnockoutTree : ScreenId::kGroupTable);
-      } else if (item == 1) {
+      } else if (item == continue_or_new_item::kPlayNew) {
         Click();
         PlayNewChampionship();
       }
@@ -41,7 +41,7 @@ bool MenuSystem::ActivateChampionshipItem(ScreenId id, int32_t item) {
       ActivateBracket(item);
       return true;
     case ScreenId::kTrophyWon:
-      if (item == 4) {
+      if (item == trophy_won_item::kContinue) {
         Click();
         StoreTotals();
         if (application_ != nullptr) application_->SaveSettings();
@@ -49,10 +49,10 @@ bool MenuSystem::ActivateChampionshipItem(ScreenId id, int32_t item) {
       }
       return true;
     case ScreenId::kUploadScorePrompt:
-      if (item == 2) {
+      if (item == upload_score_prompt_item::kLater) {
         Click();
         SetScreen(failureReturnScreen_);
-      } else if (item == 3) {
+      } else if (item == upload_score_prompt_item::kNow) {
         Click();
         online_->StartJob(OnlineJob::kSaveScores);
       }
@@ -79,47 +79,47 @@ void MenuSystem::StartChampionshipChoice() {
     SetScreen(ScreenId::kNotAllData);
     return;
   }
-  RefreshChooser(ScreenId::kSelectTeam, 1, 5, 4, championshipPlayerTeams_->CurrentImage1(),
-                 championshipPlayerTeams_->CurrentName());
+  RefreshChooser(ScreenId::kSelectTeam, chooser_item::kPicture, chooser_item::kName, chooser_item::kBox,
+                 championshipPlayerTeams_->CurrentImage1(), championshipPlayerTeams_->CurrentName());
   SetScreen(ScreenId::kSelectTeam);
 }
 
 void MenuSystem::ActivateTeamChoice(int32_t item) {
-  if (item == 3 || item == 7) {
+  if (item == chooser_item::kLess || item == chooser_item::kMore) {
     Step();
-    item == 3 ? championshipPlayerTeams_->Previous() : championshipPlayerTeams_->Next();
-    RefreshChooser(ScreenId::kSelectTeam, 1, 5, 4, championshipPlayerTeams_->CurrentImage1(),
-                   championshipPlayerTeams_->CurrentName());
-  } else if (item == 8) {
+    item == chooser_item::kLess ? championshipPlayerTeams_->Previous() : championshipPlayerTeams_->Next();
+    RefreshChooser(ScreenId::kSelectTeam, chooser_item::kPicture, chooser_item::kName, chooser_item::kBox,
+                   championshipPlayerTeams_->CurrentImage1(), championshipPlayerTeams_->CurrentName());
+  } else if (item == chooser_item::kBack) {
     Click();
     SetScreen(ScreenId::kSelectChampionship);
-  } else if (item == 9) {
+  } else if (item == chooser_item::kNext) {
     Click();
     ChooseChampionshipTeam();
   }
 }
 
 void MenuSystem::ActivateGroupTable(int32_t item) {
-  if (item == 2 || item == 6) {
+  if (item == group_table_item::kGroupLess || item == group_table_item::kGroupMore) {
     Click();
     groupsNeedSorting_ = 1;
-    shownGroup_ = (shownGroup_ + (item == 2 ? 3 : 1)) % 4;
-  } else if (item == 8) {
+    shownGroup_ = (shownGroup_ + (item == group_table_item::kGroupLess ? 3 : 1)) % 4;
+  } else if (item == group_table_item::kBack) {
     Click();
     StoreTotals();
     if (application_ != nullptr) application_->SaveSettings();
     SetScreen(ScreenId::kMainMenu);
-  } else if (item == 9) {
+  } else if (item == group_table_item::kPlay) {
     Click();
     PlayGroupStage();
   }
 }
 
 void MenuSystem::ActivateBracket(int32_t item) {
-  if (item == 33) {
+  if (item == knockout_tree_item::kPlay) {
     Click();
     PlayKnockoutMatch();
-  } else if (item == 32) {
+  } else if (item == knockout_tree_item::kBack) {
     Click();
     StoreTotals();
     if (application_ != nullptr) application_->SaveSettings();

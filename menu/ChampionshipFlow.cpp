@@ -232,7 +232,7 @@ void MenuSystem::PlayKnockoutMatch() {
 void MenuSystem::AdvanceKnockoutStage() {
   bracket_.PlayOtherMatches();
   StoreBracket();
-  if (bracket_.GetStage() > kFinalPlayed) SetItemText(ScreenId::kKnockoutTree, 33, u"");
+  if (bracket_.GetStage() > kFinalPlayed) SetItemText(ScreenId::kKnockoutTree, knockout_tree_item::kPlay, u"");
   UpdateKnockoutBracket();
   if (application_ != nullptr) application_->SaveSettings();
 }
@@ -255,7 +255,7 @@ void MenuSystem::AdvanceGroupStage() {
   // player's can come: the groups are played out.
   if (humanGroup < 0 || groups_[static_cast<std::size_t>(humanGroup)].HasHumanMatchLeft() == 0) {
     DecideRemainingGroupMatches();
-    SetItemText(ScreenId::kGroupTable, 9, u"NEXT");
+    SetItemText(ScreenId::kGroupTable, group_table_item::kPlay, u"NEXT");
   }
   if (humanGroup >= 0) shownGroup_ = humanGroup;
   groupsNeedSorting_ = 1;

@@ -5,8 +5,8 @@ void MenuSystem::SetUpChampionshipScreen(ScreenId id) {
   switch (id) {
     case ScreenId::kSelectChampionship:
       // A new championship starts from here.
-      SetItemText(ScreenId::kGroupTable, 9, u"PLAY");
-      SetItemText(ScreenId::kKnockoutTree, 33, u"PLAY");
+      SetItemText(ScreenId::kGroupTable, group_table_item::kPlay, u"PLAY");
+      SetItemText(ScreenId::kKnockoutTree, knockout_tree_item::kPlay, u"PLAY");
       totals_ = {};
       break;
     case ScreenId::kStats:

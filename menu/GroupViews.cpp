@@ -86,9 +86,6 @@ constexpr std::array<BracketSlot, 8> kQuarterFinalItems{
     {{2, 3}, {4, 5}, {12, 13}, {14, 15}, {18, 19}, {20, 21}, {28, 29}, {30, 31}}};
 constexpr std::array<BracketSlot, 4> kSemiFinalItems{{{6, 7}, {10, 11}, {22, 23}, {26, 27}}};
 constexpr std::array<BracketSlot, 2> kFinalItems{{{8, 9}, {24, 25}}};
-constexpr int32_t kBracketItem = 1;
-constexpr int32_t kCupItem = 16;
-constexpr int32_t kChampionItem = 17;
 
 uint32_t WidthOf(const KitSurface* surface) {
   return surface != nullptr ? static_cast<uint32_t>(surface->GetWidth()) : 0;
@@ -118,7 +115,9 @@ void MenuSystem::DrawGroupStandings(KitSurface& backBuffer) {
     groupsNeedSorting_ = 0;
   }
   const std::u16string_view label = kGroupNames[static_cast<std::size_t>(shownGroup_ & 3)];
-  if (ItemText(ScreenId::kGroupTable, 4) != label) SetItemText(ScreenId::kGroupTable, 4, label);
+  if (ItemText(ScreenId::kGroupTable, group_table_item::kGroupName) != label) {
+    SetItemText(ScreenId::kGroupTable, group_table_item::kGroupName, label);
+  }
 
   const int32_t pitch = n <= 3 ? 40 : 167 / n;
   for (int32_t i = 0; i < n; ++i) {
@@ -165,18 +164,18 @@ void MenuSystem::UpdateKnockoutBracket() {
   const GroupEntry* champion = bracket_.Champion();
   const ImagePair cup =
       champion != nullptr ? championships_->CurrentImage3() : championships_->CurrentImage2();
-  screen.normal[kCupItem] = {cup[0], cup[1]};
-  const uint32_t bracketX = static_cast<uint32_t>(screen.rects[kBracketItem].x);
-  const uint32_t bracketWidth = WidthOf(screen.normal[kBracketItem].colour);
-  SetItemX(ScreenId::kKnockoutTree, kCupItem,
+  screen.normal[knockout_tree_item::kCup] = {cup[0], cup[1]};
+  const uint32_t bracketX = static_cast<uint32_t>(screen.rects[knockout_tree_item::kBracket].x);
+  const uint32_t bracketWidth = WidthOf(screen.normal[knockout_tree_item::kBracket].colour);
+  SetItemX(ScreenId::kKnockoutTree, knockout_tree_item::kCup,
            static_cast<int32_t>(bracketX + bracketWidth / 2 - WidthOf(cup[0]) / 2));
-  screen.normal[kChampionItem] = {};
+  screen.normal[knockout_tree_item::kChampion] = {};
   if (champion == nullptr) return;
 
   ImagePair flag{};
   championshipTeams_->FindImage3(champion->path, flag);
-  screen.normal[kChampionItem] = {flag[0], flag[1]};
-  SetItemX(ScreenId::kKnockoutTree, kChampionItem,
+  screen.normal[knockout_tree_item::kChampion] = {flag[0], flag[1]};
+  SetItemX(ScreenId::kKnockoutTree, knockout_tree_item::kChampion,
            static_cast<int32_t>(bracketX + bracketWidth / 2 - WidthOf(flag[0]) / 2 - 1));
   if (champion->human != 1) return;
 
@@ -184,11 +183,11 @@ void MenuSystem::UpdateKnockoutBracket() {
   ImagePair picture{};
   std::u16string_view name;
   championshipTeams_->FindImage1AndName(champion->path, picture, name);
-  ScreenCopy(ScreenId::kTrophyWon).normal[0] = {picture[0], picture[1]};
-  SetItemText(ScreenId::kTrophyWon, 1, name);
-  CentreOnScreen(ScreenId::kTrophyWon, 1);
-  SetItemText(ScreenId::kTrophyWon, 3, championships_->CurrentName());
-  CentreOnScreen(ScreenId::kTrophyWon, 3);
+  ScreenCopy(ScreenId::kTrophyWon).normal[trophy_won_item::kTeamPicture] = {picture[0], picture[1]};
+  SetItemText(ScreenId::kTrophyWon, trophy_won_item::kTeamName, name);
+  CentreOnScreen(ScreenId::kTrophyWon, trophy_won_item::kTeamName);
+  SetItemText(ScreenId::kTrophyWon, trophy_won_item::kChampionshipName, championships_->CurrentName());
+  CentreOnScreen(ScreenId::kTrophyWon, trophy_won_item::kChampionshipName);
   // A trophy of that name is stored once; the screen opens all the same.
   trophies_->AddTrophy(u"trophies.dat", championships_->CurrentPath(), championships_->CurrentName());
   SetScreen(ScreenId::kTrophyWon);

@@ -15,35 +15,36 @@ struct Transition {
   Sound sound = Sound::kClick;
 };
 constexpr std::array<Transition, 27> kTransitions{{
-    {ScreenId::kMainMenu, 2, ScreenId::kOptions},
-    {ScreenId::kMainMenu, 3, ScreenId::kHelpPage1},
-    {ScreenId::kMainMenu, 4, ScreenId::kStats},
-    {ScreenId::kOptions, 0, ScreenId::kAccount},
-    {ScreenId::kOptions, 1, ScreenId::kControls},
-    {ScreenId::kOptions, 2, ScreenId::kGameplay},
-    {ScreenId::kOptions, 3, ScreenId::kSound},
-    {ScreenId::kOptions, 4, ScreenId::kOnline},
-    {ScreenId::kOptions, 6, ScreenId::kMainMenu},
-    {ScreenId::kStats, 2, ScreenId::kMainMenu},
-    {ScreenId::kFriendlySetup, 16, ScreenId::kMainMenu},
-    {ScreenId::kSelectTable, 8, ScreenId::kFriendlySetup},
-    {ScreenId::kSelectChampionship, 8, ScreenId::kMainMenu},
-    {ScreenId::kNotAllData, 2, ScreenId::kSelectChampionship},
-    {ScreenId::kNoChampionships, 2, ScreenId::kMainMenu},
-    {ScreenId::kNoTeams, 2, ScreenId::kMainMenu},
-    {ScreenId::kNoTables, 2, ScreenId::kMainMenu},
-    {ScreenId::kControls, 0, ScreenId::kCaptureUp},
+    {ScreenId::kMainMenu, main_menu_item::kOptions, ScreenId::kOptions},
+    {ScreenId::kMainMenu, main_menu_item::kHelp, ScreenId::kHelpPage1},
+    {ScreenId::kMainMenu, main_menu_item::kStats, ScreenId::kStats},
+    {ScreenId::kOptions, options_item::kAccount, ScreenId::kAccount},
+    {ScreenId::kOptions, options_item::kControls, ScreenId::kControls},
+    {ScreenId::kOptions, options_item::kGameplay, ScreenId::kGameplay},
+    {ScreenId::kOptions, options_item::kSound, ScreenId::kSound},
+    {ScreenId::kOptions, options_item::kOnline, ScreenId::kOnline},
+    {ScreenId::kOptions, options_item::kBack, ScreenId::kMainMenu},
+    {ScreenId::kStats, list_screen_item::kBack, ScreenId::kMainMenu},
+    {ScreenId::kFriendlySetup, friendly_setup_item::kBack, ScreenId::kMainMenu},
+    {ScreenId::kSelectTable, chooser_item::kBack, ScreenId::kFriendlySetup},
+    {ScreenId::kSelectChampionship, chooser_item::kBack, ScreenId::kMainMenu},
+    {ScreenId::kNotAllData, missing_data_item::kOk, ScreenId::kSelectChampionship},
+    {ScreenId::kNoChampionships, missing_data_item::kOk, ScreenId::kMainMenu},
+    {ScreenId::kNoTeams, missing_data_item::kOk, ScreenId::kMainMenu},
+    {ScreenId::kNoTables, missing_data_item::kOk, ScreenId::kMainMenu},
+    {ScreenId::kControls, controls_item::kDefineButtons, ScreenId::kCaptureUp},
     // BACK on a key-capture prompt stores none of the keys taken so far.
-    {ScreenId::kCaptureUp, 1, ScreenId::kControls},
-    {ScreenId::kCaptureDown, 1, ScreenId::kControls},
-    {ScreenId::kCaptureLeft, 1, ScreenId::kControls},
-    {ScreenId::kCaptureRight, 1, ScreenId::kControls},
-    {ScreenId::kCaptureShoot, 1, ScreenId::kControls},
-    {ScreenId::kCapturePause, 1, ScreenId::kControls},
+    {ScreenId::kCaptureUp, key_capture_item::kBack, ScreenId::kControls},
+    {ScreenId::kCaptureDown, key_capture_item::kBack, ScreenId::kControls},
+    {ScreenId::kCaptureLeft, key_capture_item::kBack, ScreenId::kControls},
+    {ScreenId::kCaptureRight, key_capture_item::kBack, ScreenId::kControls},
+    {ScreenId::kCaptureShoot, key_capture_item::kBack, ScreenId::kControls},
+    {ScreenId::kCapturePause, key_capture_item::kBack, ScreenId::kControls},
     // The volumes were stored at every change.
-    {ScreenId::kSound, 14, ScreenId::kOptions},
-    {ScreenId::kOnline, 5, ScreenId::kOptions},
-    {ScreenId::kSkipAccountWarning, 4, ScreenId::kAccount, Sound::kSilent},
+    {ScreenId::kSound, sound_item::kBack, ScreenId::kOptions},
+    {ScreenId::kOnline, online_item::kBack, ScreenId::kOptions},
+    {ScreenId::kSkipAccountWarning, skip_account_warning_item::kBack, ScreenId::kAccount,
+     Sound::kSilent},
 }};
 
 constexpr std::array<ScreenId, 8> kHelpPages{ScreenId::kHelpPage1, ScreenId::kHelpPage2,
@@ -62,15 +63,23 @@ struct OptionStepper {
   bool boxWraps;
 };
 constexpr std::array<OptionStepper, 8> kOptionSteppers{{
-    {ScreenId::kControls, 3, 4, 7, &MenuOptionValues::rotationInverted, 1, true},
-    {ScreenId::kControls, 10, 11, 14, &MenuOptionValues::orientation, 1, true},
-    {ScreenId::kControls, 17, 18, 21, &MenuOptionValues::moveSensitivity, 15, true},
-    {ScreenId::kControls, 24, 25, 28, &MenuOptionValues::rotateStep, 15, true},
-    {ScreenId::kGameplay, 2, 3, 6, &MenuOptionValues::difficulty, 2, true},
-    {ScreenId::kGameplay, 9, 10, 13, &MenuOptionValues::matchTime, 2, true},
-    {ScreenId::kSound, 2, 3, 6, &MenuOptionValues::musicVolume, 5, true},
+    {ScreenId::kControls, controls_item::kRotationLess, controls_item::kRotationBox,
+     controls_item::kRotationMore, &MenuOptionValues::rotationInverted, 1, true},
+    {ScreenId::kControls, controls_item::kOrientationLess, controls_item::kOrientationBox,
+     controls_item::kOrientationMore, &MenuOptionValues::orientation, 1, true},
+    {ScreenId::kControls, controls_item::kSensitivityLess, controls_item::kSensitivityBox,
+     controls_item::kSensitivityMore, &MenuOptionValues::moveSensitivity, 15, true},
+    {ScreenId::kControls, controls_item::kRotateLess, controls_item::kRotateBox,
+     controls_item::kRotateMore, &MenuOptionValues::rotateStep, 15, true},
+    {ScreenId::kGameplay, gameplay_item::kDifficultyLess, gameplay_item::kDifficultyBox,
+     gameplay_item::kDifficultyMore, &MenuOptionValues::difficulty, 2, true},
+    {ScreenId::kGameplay, gameplay_item::kMatchTimeLess, gameplay_item::kMatchTimeBox,
+     gameplay_item::kMatchTimeMore, &MenuOptionValues::matchTime, 2, true},
+    {ScreenId::kSound, sound_item::kMusicLess, sound_item::kMusicBox, sound_item::kMusicMore,
+     &MenuOptionValues::musicVolume, 5, true},
     // The sound box stops at its maximum, as ">" does.
-    {ScreenId::kSound, 9, 10, 13, &MenuOptionValues::soundVolume, 5, false},
+    {ScreenId::kSound, sound_item::kEffectsLess, sound_item::kEffectsBox, sound_item::kEffectsMore,
+     &MenuOptionValues::soundVolume, 5, false},
 }};
 
 // The "<" and ">" of the choosers.
@@ -80,21 +89,20 @@ struct ChooserStep {
   bool on;
 };
 constexpr std::array<ChooserStep, 8> kChooserSteps{{
-    {ScreenId::kFriendlySetup, 5, false},
-    {ScreenId::kFriendlySetup, 9, true},
-    {ScreenId::kFriendlySetup, 11, false},
-    {ScreenId::kFriendlySetup, 15, true},
-    {ScreenId::kSelectTable, 3, false},
-    {ScreenId::kSelectTable, 7, true},
-    {ScreenId::kSelectChampionship, 3, false},
-    {ScreenId::kSelectChampionship, 7, true},
+    {ScreenId::kFriendlySetup, friendly_setup_item::kPlayerLess, false},
+    {ScreenId::kFriendlySetup, friendly_setup_item::kPlayerMore, true},
+    {ScreenId::kFriendlySetup, friendly_setup_item::kOpponentLess, false},
+    {ScreenId::kFriendlySetup, friendly_setup_item::kOpponentMore, true},
+    {ScreenId::kSelectTable, chooser_item::kLess, false},
+    {ScreenId::kSelectTable, chooser_item::kMore, true},
+    {ScreenId::kSelectChampionship, chooser_item::kLess, false},
+    {ScreenId::kSelectChampionship, chooser_item::kMore, true},
 }};
 
 bool IsForwardedToOnline(ScreenId id, int32_t item) {
-  if (id == ScreenId::kOnline) return item >= 0 && item <= 3;
-  const auto n = static_cast<int32_t>(id);
-  return (n >= 28 && n <= 36 && id != ScreenId::kFailed) || id == ScreenId::kActivateEmailFirst ||
-         id == ScreenId::kRefreshing || id == ScreenId::kNoNewData;
+  if (id == ScreenId::kOnline) return item >= online_item::kGetTeams && item <= online_item::kUploadScore;
+  return (id >= ScreenId::kTeamDownloads && id <= ScreenId::kFilesDownloaded && id != ScreenId::kFailed) ||
+         id == ScreenId::kActivateEmailFirst || id == ScreenId::kRefreshing || id == ScreenId::kNoNewData;
 }
 
 }  // namespace
@@ -139,10 +147,10 @@ void MenuSystem::ActivateItem(int32_t item) {
       ActivateAccount(item);
       break;
     case ScreenId::kFailed:
-      if (item == 1) SetScreen(failureReturnScreen_);
+      if (item == message_item::kOk) SetScreen(failureReturnScreen_);
       break;
     case ScreenId::kSkipAccountWarning:
-      if (item == 5) {
+      if (item == skip_account_warning_item::kSkip) {
         firstRun_ = 0;
         SetScreen(ScreenId::kMainMenu);
       }
@@ -154,7 +162,7 @@ void MenuSystem::ActivateItem(int32_t item) {
 }
 
 void MenuSystem::ActivateMainMenu(int32_t item) {
-  if (item == 0) {
+  if (item == main_menu_item::kFriendly) {
     Click();
     if (noTeams_ != 0) {
       SetScreen(ScreenId::kNoTeams);
@@ -163,14 +171,14 @@ void MenuSystem::ActivateMainMenu(int32_t item) {
     } else {
       SetScreen(ScreenId::kFriendlySetup);
     }
-  } else if (item == 1) {
+  } else if (item == main_menu_item::kChampionship) {
     Click();
     OpenChampionship(false);
-  } else if (item == 6) {
+  } else if (item == main_menu_item::kExit) {
     // Silent: the program ends after this frame.
     if (application_ != nullptr) application_->Quit();
   }
-  // TROPHY ROOM (item 5) opens the trophy case here.
+  // TROPHY ROOM opens the trophy case with the championship items.
 }
 
 void MenuSystem::OpenChampionship(bool direct) {
@@ -195,11 +203,11 @@ void MenuSystem::ActivateHelpPage(int32_t item) {
   const auto page = std::find(kHelpPages.begin(), kHelpPages.end(), currentScreen_);
   if (page == kHelpPages.end()) return;
   const bool last = currentScreen_ == ScreenId::kHelpAbout;
-  const int32_t backItem = last ? 16 : 15;
-  if (item == 17) {
+  const int32_t backItem = last ? help_page_item::kLastPageBack : help_page_item::kBack;
+  if (item == help_page_item::kExit) {
     Click();
     SetScreen(ScreenId::kMainMenu);
-  } else if (item == 16 && !last) {
+  } else if (item == help_page_item::kNext && !last) {
     Click();
     SetScreen(*(page + 1));
   } else if (item == backItem && page != kHelpPages.begin()) {
@@ -211,7 +219,7 @@ void MenuSystem::ActivateHelpPage(int32_t item) {
 void MenuSystem::StepChooser(ScreenId id, int32_t item) {
   const auto step = std::find_if(kChooserSteps.begin(), kChooserSteps.end(),
                                  [&](const ChooserStep& c) { return c.screen == id && c.item == item; });
-  if (id == ScreenId::kFriendlySetup && item == 17) {
+  if (id == ScreenId::kFriendlySetup && item == friendly_setup_item::kNext) {
     Click();
     if (application_ != nullptr) {
       application_->SetFirstTeam(playerTeams_->CurrentPath());
@@ -220,7 +228,7 @@ void MenuSystem::StepChooser(ScreenId id, int32_t item) {
     SetScreen(ScreenId::kSelectTable);
     return;
   }
-  if (id == ScreenId::kSelectTable && item == 9) {
+  if (id == ScreenId::kSelectTable && item == chooser_item::kNext) {
     Click();
     // A friendly match: the player controls the first team.
     if (application_ != nullptr) application_->RequestMatchStart(0, 0);
@@ -230,7 +238,7 @@ void MenuSystem::StepChooser(ScreenId id, int32_t item) {
   const bool back = !step->on;
   Step();
   if (id == ScreenId::kFriendlySetup) {
-    TeamList& list = item < 10 ? *playerTeams_ : *opponentTeams_;
+    TeamList& list = item <= friendly_setup_item::kPlayerMore ? *playerTeams_ : *opponentTeams_;
     back ? list.Previous() : list.Next();
     RefreshFriendlyChoosers();
   } else if (id == ScreenId::kSelectTable) {
@@ -276,7 +284,7 @@ bool MenuSystem::StepOption(int32_t item) {
 
 void MenuSystem::ActivateOptionScreen(int32_t item) {
   // The controls and gameplay values are stored when their screen is left.
-  if (currentScreen_ == ScreenId::kControls && item == 29) {
+  if (currentScreen_ == ScreenId::kControls && item == controls_item::kBack) {
     Click();
     if (application_ != nullptr) {
       application_->SetInvertRotation(options_.rotationInverted);
@@ -285,7 +293,7 @@ void MenuSystem::ActivateOptionScreen(int32_t item) {
       application_->SetMovementSpeed(options_.moveSensitivity);
     }
     SetScreen(ScreenId::kOptions);
-  } else if (currentScreen_ == ScreenId::kGameplay && item == 14) {
+  } else if (currentScreen_ == ScreenId::kGameplay && item == gameplay_item::kBack) {
     Click();
     if (application_ != nullptr) {
       application_->SetDifficulty(options_.difficulty);
@@ -296,12 +304,12 @@ void MenuSystem::ActivateOptionScreen(int32_t item) {
 }
 
 void MenuSystem::ActivateAccount(int32_t item) {
-  if (item == 1 || item == 3) {
-    editingName_ = item == 1 ? 1 : 0;
-  } else if (item == 6) {
+  if (item == account_item::kNameField || item == account_item::kEmailField) {
+    editingName_ = item == account_item::kNameField ? 1 : 0;
+  } else if (item == account_item::kBack) {
     Click();
     SetScreen(firstRun_ != 0 ? ScreenId::kSkipAccountWarning : ScreenId::kOptions);
-  } else if (item == 7) {
+  } else if (item == account_item::kSend) {
     Click();
     CommitAccountFields();
     successScreen_ = firstRun_ != 0 ? ScreenId::kMainMenu : ScreenId::kAccount;

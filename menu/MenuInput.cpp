@@ -13,10 +13,11 @@ bool Inside(const ItemRect& r, int32_t x, int32_t y) {
   return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h;
 }
 
-// The account screen's keyboard item covers its BACK/SKIP and SEND buttons.
-constexpr int32_t kKeyboardItem = 5;
-constexpr int32_t kBackItem = 6;
-constexpr int32_t kSendItem = 7;
+// The key-capture prompt of a screen: 0 UP .. 5 PAUSE.
+std::size_t CapturePrompt(ScreenId id) {
+  return static_cast<std::size_t>(id) - static_cast<std::size_t>(ScreenId::kCaptureUp);
+}
+
 // The corner that leads from the main menu to help and from help into the
 // championship.
 bool InCorner(int32_t x, int32_t y) { return x > 580 && y < 60; }
@@ -60,7 +61,7 @@ int32_t MenuSystem::SelectPreviousItem() const {
 int32_t MenuSystem::OnKeyDown(int32_t key, const KeyList& keys) {
   if (IsKeyCapture(currentScreen_)) {
     // Taken whatever the key, also during the debounce.
-    capturedKeys_[static_cast<std::size_t>(currentScreen_) - 14] = key;
+    capturedKeys_[CapturePrompt(currentScreen_)] = key;
   } else if (key == keys.start) {
     pressed_ = 1;
   }
@@ -68,7 +69,7 @@ int32_t MenuSystem::OnKeyDown(int32_t key, const KeyList& keys) {
 }
 
 void MenuSystem::OnKeyCaptureRelease(int32_t key) {
-  const auto prompt = static_cast<std::size_t>(currentScreen_) - 14;
+  const std::size_t prompt = CapturePrompt(currentScreen_);
   if (keyCaptureDebounce_ != 0 || key != capturedKeys_[prompt]) return;
   if (currentScreen_ != ScreenId::kCapturePause) {
     SetScreen(static_cast<ScreenId>(static_cast<int32_t>(currentScreen_) + 1));
@@ -87,11 +88,11 @@ void MenuSystem::NavigateOrActivate(int32_t key, const KeyList& keys) {
   // On the account screen the keys pass over the keyboard.
   const bool account = currentScreen_ == ScreenId::kAccount;
   if (key == keys.down) {
-    const bool skip = account && selected_ == 3;
+    const bool skip = account && selected_ == account_item::kEmailField;
     selected_ = SelectNextItem();
     if (skip) selected_ = SelectNextItem();
   } else if (key == keys.up) {
-    const bool skip = account && selected_ == kBackItem;
+    const bool skip = account && selected_ == account_item::kBack;
     selected_ = SelectPreviousItem();
     if (skip) selected_ = SelectPreviousItem();
   } else if (key == keys.start) {
@@ -109,7 +110,7 @@ int32_t MenuSystem::OnKeyUp(int32_t key, const KeyList& keys) {
   if (IsRemoteList(currentScreen_)) {
     if (online_->ListKey(currentScreen_, key, keys)) return 0;
     // The action key does nothing while the list is selected.
-    if (key == keys.start && selected_ == 1) return 0;
+    if (key == keys.start && selected_ == list_screen_item::kList) return 0;
   }
   if (currentScreen_ == ScreenId::kStats && StatsListKey(key, keys)) return 0;
   NavigateOrActivate(key, keys);
@@ -121,7 +122,7 @@ int32_t MenuSystem::OnStylusDown(int32_t x, int32_t y) {
   if (i == -1) return 0;
   pressed_ = 1;
   selected_ = i;
-  if (currentScreen_ == ScreenId::kAccount && i == kKeyboardItem) {
+  if (currentScreen_ == ScreenId::kAccount && i == account_item::kKeyboard) {
     const int32_t button = AccountButtonAt(x, y);
     if (button != -1) {
       selected_ = button;
@@ -129,7 +130,7 @@ int32_t MenuSystem::OnStylusDown(int32_t x, int32_t y) {
       sendArmed_ = 0;
       OnKeyboardTap(x, y);
       if (sendArmed_ != 0) {
-        selected_ = kSendItem;
+        selected_ = account_item::kSend;
       } else {
         selected_ = -1;
         pressed_ = 0;
@@ -145,14 +146,14 @@ int32_t MenuSystem::OnStylusMove(int32_t x, int32_t y) {
   if (i == -1) return 0;
   pressed_ = 1;
   selected_ = i;
-  if (currentScreen_ == ScreenId::kAccount && i == kKeyboardItem) {
+  if (currentScreen_ == ScreenId::kAccount && i == account_item::kKeyboard) {
     const int32_t button = AccountButtonAt(x, y);
     if (button != -1) {
       DeletePressedKey();
       selected_ = button;
       return 0;
     }
-    selected_ = sendArmed_ != 0 ? kSendItem : -1;
+    selected_ = sendArmed_ != 0 ? account_item::kSend : -1;
     pressed_ = 0;
   }
   return 0;
@@ -163,14 +164,14 @@ int32_t MenuSystem::OnStylusUp(int32_t x, int32_t y) {
   pressed_ = 0;
   if (i != -1) {
     selected_ = i;
-    if (currentScreen_ == ScreenId::kAccount && i == kKeyboardItem) {
+    if (currentScreen_ == ScreenId::kAccount && i == account_item::kKeyboard) {
       // A key's release activates nothing.
       i = AccountButtonAt(x, y);
-      selected_ = i != -1 ? i : (sendArmed_ != 0 ? kSendItem : -1);
+      selected_ = i != -1 ? i : (sendArmed_ != 0 ? account_item::kSend : -1);
       DeletePressedKey();
     }
-    if (currentScreen_ == ScreenId::kStats && i == 1) StatsListTap(y);
-    if (IsRemoteList(currentScreen_) && i == 1) {
+    if (currentScreen_ == ScreenId::kStats && i == list_screen_item::kList) StatsListTap(y);
+    if (IsRemoteList(currentScreen_) && i == list_screen_item::kList) {
       online_->ListTap(currentScreen_, x, y);
       i = -1;
     }
@@ -192,7 +193,7 @@ void MenuSystem::CornerTap(int32_t x, int32_t y) {
 
 int32_t MenuSystem::AccountButtonAt(int32_t x, int32_t y) const {
   const MenuScreen& screen = Current();
-  for (int32_t button : {kBackItem, kSendItem}) {
+  for (int32_t button : {account_item::kBack, account_item::kSend}) {
     if (Inside(screen.rects[static_cast<std::size_t>(button)], x, y)) return button;
   }
   return -1;

@@ -24,14 +24,22 @@ struct ValueLabel {
   LabelKind kind;
 };
 constexpr std::array<ValueLabel, 8> kValueLabels{{
-    {ScreenId::kControls, 5, 4, &MenuOptionValues::rotationInverted, LabelKind::kStraightInverted},
-    {ScreenId::kControls, 12, 11, &MenuOptionValues::orientation, LabelKind::kLeftRight},
-    {ScreenId::kControls, 26, 25, &MenuOptionValues::rotateStep, LabelKind::kNumber},
-    {ScreenId::kControls, 19, 18, &MenuOptionValues::moveSensitivity, LabelKind::kNumber},
-    {ScreenId::kGameplay, 4, 3, &MenuOptionValues::difficulty, LabelKind::kDifficulty},
-    {ScreenId::kGameplay, 11, 10, &MenuOptionValues::matchTime, LabelKind::kMatchTime},
-    {ScreenId::kSound, 4, 3, &MenuOptionValues::musicVolume, LabelKind::kVolume},
-    {ScreenId::kSound, 11, 10, &MenuOptionValues::soundVolume, LabelKind::kVolume},
+    {ScreenId::kControls, controls_item::kRotationLabel, controls_item::kRotationBox,
+     &MenuOptionValues::rotationInverted, LabelKind::kStraightInverted},
+    {ScreenId::kControls, controls_item::kOrientationLabel, controls_item::kOrientationBox,
+     &MenuOptionValues::orientation, LabelKind::kLeftRight},
+    {ScreenId::kControls, controls_item::kRotateLabel, controls_item::kRotateBox,
+     &MenuOptionValues::rotateStep, LabelKind::kNumber},
+    {ScreenId::kControls, controls_item::kSensitivityLabel, controls_item::kSensitivityBox,
+     &MenuOptionValues::moveSensitivity, LabelKind::kNumber},
+    {ScreenId::kGameplay, gameplay_item::kDifficultyLabel, gameplay_item::kDifficultyBox,
+     &MenuOptionValues::difficulty, LabelKind::kDifficulty},
+    {ScreenId::kGameplay, gameplay_item::kMatchTimeLabel, gameplay_item::kMatchTimeBox,
+     &MenuOptionValues::matchTime, LabelKind::kMatchTime},
+    {ScreenId::kSound, sound_item::kMusicLabel, sound_item::kMusicBox, &MenuOptionValues::musicVolume,
+     LabelKind::kVolume},
+    {ScreenId::kSound, sound_item::kEffectsLabel, sound_item::kEffectsBox,
+     &MenuOptionValues::soundVolume, LabelKind::kVolume},
 }};
 
 std::u16string Number(int32_t value) {

@@ -51,7 +51,7 @@ char MenuSystem::HitTestKeyboard(int32_t x, int32_t y, int32_t originX, int32_t 
   if (hit == nullptr) return 0;
 
   // The pressed key is cut out of the lit keyboard.
-  const ItemImage& lit = Current().highlighted[5];
+  const ItemImage& lit = Current().highlighted[account_item::kKeyboard];
   const KitRect rect{hit->x, hit->y, hit->x + hit->w, hit->y + kKeySize};
   auto colour = std::make_unique<KitSurface>(device_);
   auto mask = std::make_unique<KitSurface>(device_);
@@ -67,7 +67,7 @@ char MenuSystem::HitTestKeyboard(int32_t x, int32_t y, int32_t originX, int32_t 
 }
 
 void MenuSystem::OnKeyboardTap(int32_t x, int32_t y) {
-  const ItemRect& origin = Current().rects[5];
+  const ItemRect& origin = Current().rects[account_item::kKeyboard];
   const char key = HitTestKeyboard(x, y, origin.x, origin.y);
   if (key == 0) return;
   if (application_ != nullptr) application_->PlayClickSound();

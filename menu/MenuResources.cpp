@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "gfx/GraphicsPack.h"
 #include "menu/MenuSystem.h"
@@ -115,25 +116,29 @@ void MenuSystem::RefreshChooser(ScreenId id, int32_t pictureItem, int32_t nameIt
 }
 
 void MenuSystem::RefreshFriendlyChoosers() {
-  RefreshChooser(ScreenId::kFriendlySetup, 2, 7, 6, playerTeams_->CurrentImage1(),
-                 playerTeams_->CurrentName());
-  RefreshChooser(ScreenId::kFriendlySetup, 3, 13, 12, opponentTeams_->CurrentImage1(),
-                 opponentTeams_->CurrentName());
+  RefreshChooser(ScreenId::kFriendlySetup, friendly_setup_item::kPlayerPicture,
+                 friendly_setup_item::kPlayerName, friendly_setup_item::kPlayerBox,
+                 playerTeams_->CurrentImage1(), playerTeams_->CurrentName());
+  RefreshChooser(ScreenId::kFriendlySetup, friendly_setup_item::kOpponentPicture,
+                 friendly_setup_item::kOpponentName, friendly_setup_item::kOpponentBox,
+                 opponentTeams_->CurrentImage1(), opponentTeams_->CurrentName());
 }
 
 void MenuSystem::RefreshTableChooser() {
-  RefreshChooser(ScreenId::kSelectTable, 1, 5, 4, tables_->CurrentPreviewImage(),
-                 tables_->CurrentName());
+  RefreshChooser(ScreenId::kSelectTable, chooser_item::kPicture, chooser_item::kName, chooser_item::kBox,
+                 tables_->CurrentPreviewImage(), tables_->CurrentName());
 }
 
 void MenuSystem::RefreshChampionshipChooser() {
-  RefreshChooser(ScreenId::kSelectChampionship, 1, 5, 4, championships_->CurrentImage1(),
-                 championships_->CurrentName());
-  for (ScreenId id : {ScreenId::kGroupTable, ScreenId::kKnockoutTree}) {
-    SetItemText(id, 0, championships_->CurrentName());
-    CentreOnScreen(id, 0);
+  RefreshChooser(ScreenId::kSelectChampionship, chooser_item::kPicture, chooser_item::kName,
+                 chooser_item::kBox, championships_->CurrentImage1(), championships_->CurrentName());
+  for (const auto& [id, title] : {std::pair{ScreenId::kGroupTable, group_table_item::kTitle},
+                                  std::pair{ScreenId::kKnockoutTree, knockout_tree_item::kTitle}}) {
+    SetItemText(id, title, championships_->CurrentName());
+    CentreOnScreen(id, title);
   }
-  ScreenCopy(ScreenId::kKnockoutTree).normal[16] = ToItemImage(championships_->CurrentImage2());
+  ScreenCopy(ScreenId::kKnockoutTree).normal[knockout_tree_item::kCup] =
+      ToItemImage(championships_->CurrentImage2());
   CentreCupOverBracket();
 }
 
@@ -143,9 +148,10 @@ void MenuSystem::CentreCupOverBracket() {
   const auto widthOf = [](const ItemImage& image) -> uint32_t {
     return image.colour != nullptr ? static_cast<uint32_t>(image.colour->GetWidth()) : 0;
   };
-  const uint32_t x = static_cast<uint32_t>(bracket.rects[1].x) + widthOf(bracket.normal[1]) / 2 -
-                     widthOf(bracket.normal[16]) / 2;
-  SetItemX(ScreenId::kKnockoutTree, 16, static_cast<int32_t>(x));
+  const ItemImage& picture = bracket.normal[knockout_tree_item::kBracket];
+  const uint32_t x = static_cast<uint32_t>(bracket.rects[knockout_tree_item::kBracket].x) +
+                     widthOf(picture) / 2 - widthOf(bracket.normal[knockout_tree_item::kCup]) / 2;
+  SetItemX(ScreenId::kKnockoutTree, knockout_tree_item::kCup, static_cast<int32_t>(x));
 }
 
 int32_t MenuSystem::LoadResources() {
@@ -182,7 +188,7 @@ int32_t MenuSystem::LoadResources() {
     LoadItemPicture(picture.screen, picture.items, picture.path, picture.highlightedToo);
   }
   // The lit keyboard, from which the pressed keys are cut.
-  LoadPair(ScreenCopy(ScreenId::kAccount).highlighted[5], u"/Data/Menu/keyboard_on.png");
+  LoadPair(ScreenCopy(ScreenId::kAccount).highlighted[account_item::kKeyboard], u"/Data/Menu/keyboard_on.png");
   LoadPair(blankFlag_, kBlankFlag);
   LoadPair(listDecorations_[0], u"/Data/Menu/board_dot_green.png");
   LoadPair(listDecorations_[1], u"/Data/Menu/board_dot_black.png");

@@ -18,7 +18,7 @@ void MenuSystem::SetScreen(ScreenId id) {
 
   switch (id) {
     case ScreenId::kAccount:
-      SetItemText(id, 6, firstRun_ != 0 ? u"SKIP" : u"BACK");
+      SetItemText(id, account_item::kBack, firstRun_ != 0 ? u"SKIP" : u"BACK");
       editingName_ = 1;
       cursorCounter_ = 0;
       cursorPhase_ = 1;

@@ -247,8 +247,9 @@ void MenuSystem::SetItemX(ScreenId id, int32_t item, int32_t x) {
 }
 
 void MenuSystem::ShowFailedBox(std::u16string_view text, ScreenId returnScreen) {
-  SetItemText(ScreenId::kFailed, 0, text);
-  SetItemX(ScreenId::kFailed, 0, 321 - GraphicsPack::MeasureText(bigFont_, ItemText(ScreenId::kFailed, 0)) / 2);
+  SetItemText(ScreenId::kFailed, message_item::kText, text);
+  SetItemX(ScreenId::kFailed, message_item::kText,
+           321 - GraphicsPack::MeasureText(bigFont_, ItemText(ScreenId::kFailed, message_item::kText)) / 2);
   jobStartScreen_ = returnScreen;
   failureReturnScreen_ = returnScreen;
   SetScreen(ScreenId::kFailed);

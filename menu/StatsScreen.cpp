@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int32_t kListItem = 1;
-
 // A statistics row exists while its entry is used.
 board::RowExists StatsRows(const ApplicationServices* application) {
   return [application](int32_t row) {
@@ -45,11 +43,11 @@ void MenuSystem::DrawStatsTable(KitSurface& backBuffer) {
 bool MenuSystem::StatsListKey(int32_t key, const KeyList& keys) {
   if (key != keys.up && key != keys.down) {
     // The action key does nothing while the list is selected.
-    return selected_ == kListItem && key == keys.start;
+    return selected_ == list_screen_item::kList && key == keys.start;
   }
   board::ListWindow window{statsTopRow_, statsSelectedRow_};
   const board::ListMove move =
-      board::ListScreenKey(window, StatsRows(application_), selected_ == kListItem, key == keys.up);
+      board::ListScreenKey(window, StatsRows(application_), selected_ == list_screen_item::kList, key == keys.up);
   statsTopRow_ = window.top;
   statsSelectedRow_ = window.selected;
   if (move.moved) Click();

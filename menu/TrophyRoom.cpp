@@ -23,25 +23,25 @@ void MenuSystem::OpenTrophyRoom() {
 void MenuSystem::ActivateTrophyRoom(int32_t item) {
   // Silent, all of them.
   if (currentScreen_ == ScreenId::kNoTrophies) {
-    if (item == 1) SetScreen(ScreenId::kMainMenu);
+    if (item == message_item::kOk) SetScreen(ScreenId::kMainMenu);
     return;
   }
-  if (item == 3) {
+  if (item == trophy_room_item::kPrevious) {
     trophies_->Previous();
     ShowCurrentTrophy();
-  } else if (item == 5) {
+  } else if (item == trophy_room_item::kNext) {
     trophies_->Next();
     ShowCurrentTrophy();
-  } else if (item == 4) {
+  } else if (item == trophy_room_item::kExit) {
     SetScreen(ScreenId::kMainMenu);
   }
 }
 
 void MenuSystem::ShowCurrentTrophy() {
   const ImagePair picture = trophies_->CurrentImage();
-  ScreenCopy(ScreenId::kTrophyRoom).normal[1] = {picture[0], picture[1]};
+  ScreenCopy(ScreenId::kTrophyRoom).normal[trophy_room_item::kTrophyPicture] = {picture[0], picture[1]};
   const uint32_t width = picture[0] != nullptr ? static_cast<uint32_t>(picture[0]->GetWidth()) : 0;
-  SetItemX(ScreenId::kTrophyRoom, 1, static_cast<int32_t>(320u - width / 2));
-  SetItemText(ScreenId::kTrophyRoom, 2, trophies_->CurrentName());
-  CentreOnScreen(ScreenId::kTrophyRoom, 2);
+  SetItemX(ScreenId::kTrophyRoom, trophy_room_item::kTrophyPicture, static_cast<int32_t>(320u - width / 2));
+  SetItemText(ScreenId::kTrophyRoom, trophy_room_item::kTrophyName, trophies_->CurrentName());
+  CentreOnScreen(ScreenId::kTrophyRoom, trophy_room_item::kTrophyName);
 }

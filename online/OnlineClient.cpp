@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kListItem = 1;
 constexpr int32_t kGetColumnLeft = 488;
 constexpr int32_t kGetColumnRight = 620;
 
@@ -96,45 +95,49 @@ void OnlineClient::Activate(ScreenId id, int32_t item) {
   switch (id) {
     case ScreenId::kOnline:
       Click();
-      if (item == 0) StartListJob(OnlineJob::kListTeams, ScreenId::kTeamDownloads);
-      if (item == 1) StartListJob(OnlineJob::kListTables, ScreenId::kTableDownloads);
-      if (item == 2) StartListJob(OnlineJob::kListChampionships, ScreenId::kChampionshipDownloads);
-      if (item == 3) StartListJob(OnlineJob::kSaveScores, ScreenId::kOnline);
+      if (item == online_item::kGetTeams) StartListJob(OnlineJob::kListTeams, ScreenId::kTeamDownloads);
+      if (item == online_item::kGetTables) StartListJob(OnlineJob::kListTables, ScreenId::kTableDownloads);
+      if (item == online_item::kGetChampionships) {
+        StartListJob(OnlineJob::kListChampionships, ScreenId::kChampionshipDownloads);
+      }
+      if (item == online_item::kUploadScore) StartListJob(OnlineJob::kSaveScores, ScreenId::kOnline);
       break;
     case ScreenId::kTeamDownloads:
     case ScreenId::kTableDownloads:
     case ScreenId::kChampionshipDownloads:
-      if (item == 2) {
+      if (item == list_screen_item::kBack) {
         Click();
         menu_.SetScreen(ScreenId::kOnline);
       }
       break;
     case ScreenId::kConnecting:
-      if (item == 2) Cancel(false);
+      if (item == connecting_item::kCancel) Cancel(false);
       break;
     case ScreenId::kRefreshing:
-      if (item == 1) Cancel(false);
+      if (item == refreshing_item::kCancel) Cancel(false);
       break;
     case ScreenId::kReceiving:
-      if (item == 2) Cancel(true);
+      if (item == receiving_item::kCancel) Cancel(true);
       break;
     case ScreenId::kSucceeded:
-      if (item == 1) menu_.SetScreen(menu_.SuccessScreen());
+      if (item == message_item::kOk) menu_.SetScreen(menu_.SuccessScreen());
       break;
     case ScreenId::kGetOrSend:
-      if (item == 0) StartOnlineJob(job_);
-      if (item == 1) StartOnlineJob(static_cast<OnlineJob>(static_cast<int32_t>(job_) + 1));
-      if (item == 2) menu_.SetScreen(menu_.FailureReturnScreen());
+      if (item == get_or_send_item::kGetFiles) StartOnlineJob(job_);
+      if (item == get_or_send_item::kSendByEmail) {
+        StartOnlineJob(static_cast<OnlineJob>(static_cast<int32_t>(job_) + 1));
+      }
+      if (item == get_or_send_item::kCancel) menu_.SetScreen(menu_.FailureReturnScreen());
       break;
     case ScreenId::kFilesDownloaded:
-      if (item == 1) {
+      if (item == message_item::kOk) {
         menu_.ReloadContentLists();
         menu_.SetRefreshFlag(1);
         menu_.SetScreen(menu_.FailureReturnScreen());
       }
       break;
     case ScreenId::kActivateEmailFirst:
-      if (item == 2) {
+      if (item == activate_email_first_item::kOk) {
         Click();
         menu_.SetJobStartScreen(ScreenId::kOnline);
         menu_.SetSuccessScreen(ScreenId::kOnline);
@@ -143,7 +146,7 @@ void OnlineClient::Activate(ScreenId id, int32_t item) {
       }
       break;
     case ScreenId::kNoNewData:
-      if (item == 1) menu_.SetScreen(menu_.FailureReturnScreen());
+      if (item == message_item::kOk) menu_.SetScreen(menu_.FailureReturnScreen());
       break;
     default:
       break;
@@ -237,8 +240,9 @@ void OnlineClient::ShowOnlineResult(OnlineResult result) {
     case OnlineResult::kListReceived: menu_.SetScreen(menu_.SuccessScreen()); break;
     case OnlineResult::kFilesDownloaded: {
       constexpr std::u16string_view kText = u"Files downloaded.";
-      menu_.SetItemText(ScreenId::kFilesDownloaded, 0, kText);
-      menu_.SetItemX(ScreenId::kFilesDownloaded, 0, 319 - GraphicsPack::MeasureText(menu_.BigFont(), kText) / 2);
+      menu_.SetItemText(ScreenId::kFilesDownloaded, message_item::kText, kText);
+      menu_.SetItemX(ScreenId::kFilesDownloaded, message_item::kText,
+                     319 - GraphicsPack::MeasureText(menu_.BigFont(), kText) / 2);
       menu_.SetScreen(ScreenId::kFilesDownloaded);
       break;
     }
@@ -250,7 +254,7 @@ template <typename List>
 bool OnlineClient::MoveInList(List& list, bool up, bool sound) {
   board::ListWindow window{list.scroll, list.selection};
   const board::RowExists exists = [&list](int32_t row) { return row >= 0 && row < list.count; };
-  const board::ListMove move = board::ListScreenKey(window, exists, menu_.SelectedItem() == kListItem, up);
+  const board::ListMove move = board::ListScreenKey(window, exists, menu_.SelectedItem() == list_screen_item::kList, up);
   list.scroll = window.top;
   list.selection = window.selected;
   if (move.exit == board::ListExit::kToPrevious) menu_.SetSelectedItem(menu_.SelectPreviousItem());
@@ -307,9 +311,10 @@ void OnlineClient::DrawView(KitSurface& surface, ScreenId id) {
         bytesExpected_ = runner_.BytesExpected();
       }
       const std::u16string text = Widen(std::to_string(bytesReceived_) + " of " + std::to_string(bytesExpected_));
-      menu_.SetItemText(ScreenId::kReceiving, 1, text);
-      menu_.SetItemX(ScreenId::kReceiving, 1,
-                     319 - GraphicsPack::MeasureText(menu_.BigFont(), menu_.ItemText(ScreenId::kReceiving, 1)) / 2);
+      menu_.SetItemText(ScreenId::kReceiving, receiving_item::kProgress, text);
+      menu_.SetItemX(ScreenId::kReceiving, receiving_item::kProgress,
+                     319 - GraphicsPack::MeasureText(menu_.BigFont(),
+                                                     menu_.ItemText(ScreenId::kReceiving, receiving_item::kProgress)) / 2);
       break;
     }
     default: break;

@@ -121,14 +121,15 @@ std::vector<int16_t> Click() {
 
 }  // namespace
 
-std::vector<int16_t> SynthesiseEffect(int id) {
+std::vector<int16_t> SynthesiseEffect(sound::SoundId id) {
+  using sound::SoundId;
   switch (id) {
-    case 1: return Whistle(1.1, 1);
-    case 2: return Cheer(3.5);
-    case 3: return Crack();
-    case 4: return Tick();
-    case 5: return Click();
-    case 6: return Whistle(0.35, 6);
+    case SoundId::kPeriodEnd: return Whistle(1.1, 1);
+    case SoundId::kGoal: return Cheer(3.5);
+    case SoundId::kStrike: return Crack();
+    case SoundId::kListStep: return Tick();
+    case SoundId::kClick: return Click();
+    case SoundId::kReferee: return Whistle(0.35, 6);
     default: return {};
   }
 }

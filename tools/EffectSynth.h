@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "sound/SoundId.h"
+
 namespace tools {
 
-// By the game's sound id: 1 the end of a period (a long whistle), 2 a goal (a
-// cheer), 3 a figure striking the ball (a short crack), 4 a list step (a tick),
-// 5 a click, 6 the referee's signal (a short whistle). Empty for another id.
-std::vector<int16_t> SynthesiseEffect(int id);
+// By the game's sound id: the end of a period (a long whistle), a goal (a
+// cheer), a figure striking the ball (a short crack), a list step (a tick), a
+// click, the referee's signal (a short whistle). Empty for the music.
+std::vector<int16_t> SynthesiseEffect(sound::SoundId id);
 
 }  // namespace tools

@@ -7,19 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace tools {
+// The sprite and shadow cells, the poses: as the game cuts and draws them.
+#include "match/MatchRules.h"
 
-inline constexpr int kFigureWidth = 97;   // sprite, cut from a 98 x 32 cell
-inline constexpr int kFigureHeight = 31;
-inline constexpr int kFigureCellWidth = 98;
-inline constexpr int kFigureCellHeight = 32;
-inline constexpr int kPoseCount = 17;
-inline constexpr int kUprightPose = 8;
-// A figure's shadow cell, placed at the sprite's (x - 12, y - 7).
-inline constexpr int kShadowWidth = 111;
-inline constexpr int kShadowHeight = 51;
-inline constexpr int kShadowOffsetX = 12;
-inline constexpr int kShadowOffsetY = 7;
+namespace tools {
 
 enum class FigurePart : uint8_t { kNone, kHair, kSkin, kShirt, kSleeve, kShorts, kSock, kShoe };
 

@@ -45,7 +45,7 @@ bool WriteSoundSeeds(const std::filesystem::path& folder) {
   if (error) return false;
 
   std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
-  seeds.emplace_back("click.wav", BuildEffectWave(5));
+  seeds.emplace_back("click.wav", BuildEffectWave(sound::SoundId::kClick));
   seeds.emplace_back("small.wav", WriteWave(SmallBlocks()));
   WaveFileSpec longFormat = SmallBlocks();
   longFormat.formatSize = 82;

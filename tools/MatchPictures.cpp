@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/AppConfig.h"
 #include "tools/Canvas.h"
 #include "tools/FigureShape.h"
 #include "tools/GlyphRenderer.h"
@@ -275,12 +276,12 @@ image_codec::RgbaImage ShadowColour() {
   return c.ToImage();
 }
 
-// 640 x 480, shown on the first frame: the title, a ball, figures of two
-// teams at their rods, and a loading line.
+// The whole screen, shown on the first frame: the title, a ball, figures of
+// two teams at their rods, and a loading line.
 int Loading(image_codec::RgbaImage& picture) {
   GlyphRenderer bold;
   if (bold.Open(kSansBoldFont) != 0) return 1;
-  Canvas c(640, 480);
+  Canvas c(kScreenWidth, kScreenHeight);
   DrawBackdrop(c);
   DrawTitleBanner(c, bold, 80, 100, 560, 164, false);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/AppConfig.h"
 #include "tools/Canvas.h"
 #include "tools/PictureStyle.h"
 
@@ -124,9 +125,9 @@ int Faces::Open() {
   return regular.Open(kSansFont);
 }
 
-// 640 x 480, copied whole.
+// The whole screen, copied whole.
 image_codec::RgbaImage Background() {
-  Canvas c(640, 480);
+  Canvas c(kScreenWidth, kScreenHeight);
   DrawBackdrop(c);
   return c.ToImage();
 }

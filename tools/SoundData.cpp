@@ -12,7 +12,11 @@ namespace tools {
 namespace {
 
 // Short effects take small blocks, so little silence pads their last one.
-uint16_t EffectBlockAlign(int id) { return id == 3 || id == 4 || id == 5 ? 256 : kDefaultAdpcmBlockAlign; }
+uint16_t EffectBlockAlign(sound::SoundId id) {
+  using sound::SoundId;
+  return id == SoundId::kStrike || id == SoundId::kListStep || id == SoundId::kClick ? 256
+                                                                                    : kDefaultAdpcmBlockAlign;
+}
 
 bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -22,19 +26,21 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 
 }  // namespace
 
-std::vector<uint8_t> BuildEffectWave(int id) {
-  if (id < 1 || id > static_cast<int>(kEffectOffsets.size())) return {};
-  return MakeAdpcmWave(EncodeAdpcm(SynthesiseEffect(id), EffectBlockAlign(id)));
+std::vector<uint8_t> BuildEffectWave(sound::SoundId id) {
+  const std::vector<int16_t> samples = SynthesiseEffect(id);
+  if (samples.empty()) return {};
+  return MakeAdpcmWave(EncodeAdpcm(samples, EffectBlockAlign(id)));
 }
 
 std::vector<uint8_t> BuildSfxFile() {
-  std::vector<uint8_t> file(kEffectOffsets.front(), 0);
-  for (std::size_t index = 0; index < kEffectOffsets.size(); ++index) {
-    const std::vector<uint8_t> wave = BuildEffectWave(static_cast<int>(index) + 1);
+  const auto& effects = sound::kEffectClips;
+  std::vector<uint8_t> file(effects.front().offset, 0);
+  for (std::size_t index = 0; index < effects.size(); ++index) {
+    const std::vector<uint8_t> wave = BuildEffectWave(effects[index].id);
     if (wave.empty()) return {};
-    file.resize(kEffectOffsets[index], 0);
+    file.resize(effects[index].offset, 0);
     file.insert(file.end(), wave.begin(), wave.end());
-    if (index + 1 < kEffectOffsets.size() && file.size() > kEffectOffsets[index + 1]) return {};
+    if (index + 1 < effects.size() && file.size() > effects[index + 1].offset) return {};
   }
   return file;
 }

@@ -75,8 +75,8 @@ class GameFolder {
     const auto add = [&](std::string_view path, const image_codec::RgbaImage& image) {
       tools::AddFile(root, path, image_codec::EncodePng(image), false);
     };
-    add("/Data/loading.png", Filled(640, 480, kLoadingColour));
-    add("/Data/Menu/menu_background.png", Filled(640, 480, kBackgroundColour));
+    add("/Data/loading.png", Filled(kScreenWidth, kScreenHeight, kLoadingColour));
+    add("/Data/Menu/menu_background.png", Filled(kScreenWidth, kScreenHeight, kBackgroundColour));
     add("/Data/Menu/title.png", Filled(100, 20, kTitleColour));
     add("/Data/Menu/new_continue_tournament.png", Filled(292, 148, kBoxColour));
     ASSERT_TRUE(tools::WritePackFile(path_ / "gfx.dat", root));

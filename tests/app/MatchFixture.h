@@ -118,8 +118,8 @@ class MatchFolder {
     }
     platform::SetProgramFolder(path_);
     tools::PackNode root = tools::MakeRoot();
-    tools::AddFile(root, "/Data/loading.png", Png(640, 480, 0x0000F8), false);
-    tools::AddFile(root, "/Data/Menu/menu_background.png", Png(640, 480, 0xF80000), false);
+    tools::AddFile(root, "/Data/loading.png", Png(kScreenWidth, kScreenHeight, 0x0000F8), false);
+    tools::AddFile(root, "/Data/Menu/menu_background.png", Png(kScreenWidth, kScreenHeight, 0xF80000), false);
     EXPECT_TRUE(tools::WritePackFile(path_ / "gfx.dat", root));
   }
   ~MatchFolder() {

@@ -11,6 +11,7 @@
 #include "content/TeamFile.h"
 #include "content/TeamList.h"
 #include "content/TrophyCase.h"
+#include "match/MatchRules.h"
 #include "tests/content/ContentFixture.h"
 #include "tools/FigureShape.h"
 #include "tools/MatchPictures.h"
@@ -152,9 +153,9 @@ TEST_F(DefaultContentTest, FigureSheetsFitTheDefaultMasks) {
   const auto grey = [&](int x, int y) { return masks.rgba[(static_cast<std::size_t>(y) * masks.width + x) * 4]; };
   int mismatches = 0;
   for (int y = 0; y < 544; ++y) {
-    for (int x = 0; x < tools::kFigureWidth; ++x) {
+    for (int x = 0; x < kFigureWidth; ++x) {
       for (int column = 0; column < 4; ++column) {
-        const int mirroredX = column % 2 == 0 ? x : tools::kFigureWidth - 1 - x;
+        const int mirroredX = column % 2 == 0 ? x : kFigureWidth - 1 - x;
         if (std::abs(alpha(98 * column + x, y) - grey(mirroredX, y)) > 1) ++mismatches;
       }
     }

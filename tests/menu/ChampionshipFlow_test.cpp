@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "kit/AppConfig.h"
 #include "tests/menu/ChampionshipFixture.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(ChampionshipFlowTest, AfterTheLastGroupMatchPlayReadsNextAndOffersTheUplo
   EXPECT_EQ(menu_.FailureReturnScreen(), ScreenId::kGroupTable);
   // The prompt's box lies over the group table with its standings.
   KitSurface frame(&device_);
-  frame.Create(surface_option::kNone, 640, 480);
+  frame.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   menu_.DrawFrame(frame);
   const FixtureList& shown = menu_.Group(menu_.ShownGroup());
   bool pictureShown = false;

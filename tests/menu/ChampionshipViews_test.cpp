@@ -2,6 +2,7 @@
 // their screens.
 #include <gtest/gtest.h>
 
+#include "kit/AppConfig.h"
 #include "tests/menu/ChampionshipFixture.h"
 
 namespace {
@@ -47,7 +48,7 @@ class ChampionshipViewsTest : public ChampionshipFixture {
   }
 
   const KitSurface& DrawGroupTable() {
-    frame_.Create(surface_option::kNone, 640, 480);
+    frame_.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
     menu_.SetScreen(ScreenId::kGroupTable);
     menu_.DrawFrame(frame_);
     return frame_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/GraphicsPack.h"
+#include "kit/AppConfig.h"
 #include "tests/menu/MenuFixture.h"
 #include "tools/DefaultContent.h"
 #include "tools/PackWriter.h"
@@ -27,7 +28,7 @@ class DefaultScreensTest : public MenuFixture {
 
 TEST_F(DefaultScreensTest, EveryScreenDrawsWithoutAFailedPicture) {
   KitSurface frame(&device_);
-  frame.Create(surface_option::kNone, 640, 480);
+  frame.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   for (int32_t id = 1; id <= kLastScreenId; ++id) {
     if (!IsScreen(id)) continue;
     menu_.SetScreen(static_cast<ScreenId>(id));
@@ -49,7 +50,7 @@ TEST_F(DefaultScreensTest, TheCupIsCentredOverTheLoadedBracket) {
   menu_.SetItemText(ScreenId::kKnockoutTree, 33, u"");
   menu_.SetScreen(ScreenId::kKnockoutTree);
   KitSurface frame(&device_);
-  frame.Create(surface_option::kNone, 640, 480);
+  frame.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   EXPECT_EQ(menu_.SelectedItem(), 33);
   EXPECT_EQ(menu_.DrawFrame(frame), 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/GraphicsPack.h"
+#include "kit/AppConfig.h"
 #include "platform/Text.h"
 #include "tests/menu/MenuFixture.h"
 #include "tools/FontSheets.h"
@@ -44,7 +45,7 @@ std::vector<uint8_t> FixturePack() {
   add("/Data/Menu/font_menu_small.png", sheet);
   EXPECT_EQ(tools::DrawKitFontSheet(1, sheet), 0);
   add("/Data/font_1.png", sheet);
-  add("/Data/Menu/menu_background.png", Filled(640, 480, kBackground));
+  add("/Data/Menu/menu_background.png", Filled(kScreenWidth, kScreenHeight, kBackground));
   add("/Data/Menu/title.png", Filled(100, 20, kTitle));
   add("/Data/Menu/select_ball.png", Filled(30, 30, kBall));
   add("/Data/Menu/new_continue_tournament.png", Filled(292, 148, kSmallBox));
@@ -64,7 +65,7 @@ class MenuDrawingTest : public MenuFixture {
     ASSERT_EQ(pack_->OpenArchive(u"gfx.dat"), 0);
     StartMenu();
     ASSERT_EQ(menu_.LoadResources(), 0);
-    frame_.Create(surface_option::kNone, 640, 480);
+    frame_.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   }
   uint32_t At(int32_t x, int32_t y) const { return frame_.GetPixel(x, y); }
   // Pixels of the rectangle that differ from the colour: ink drawn over it.
@@ -94,7 +95,7 @@ TEST_F(MenuDrawingTest, TheSelectedButtonHasTheBallFortyPixelsLeftPressedOrNot) 
   EXPECT_EQ(At(120, 143), kBackground.Ref());
   EXPECT_EQ(At(90, 193), kBackground.Ref()) << "only the selected item has the ball";
   KitSurface released(&device_);
-  released.Create(surface_option::kNone, 640, 480);
+  released.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   released.Blit(0, 0, &frame_, nullptr, blit_flag::kNone);
 
   menu_.OnKeyDown(KeyList{}.start, KeyList{});
@@ -170,7 +171,7 @@ TEST_F(MenuDrawingTest, ALongNameShowsItsEndWhileEditedAndItsStartOtherwise) {
   }
   const auto expectShows = [&](std::u16string_view text, int32_t y) {
     KitSurface expected(&device_);
-    expected.Create(surface_option::kNone, 640, 480);
+    expected.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
     expected.Blit(0, 0, &frame_, nullptr, blit_flag::kNone);
     // The field as it is drawn under the text.
     const KitRect under{185, y - 14, 523, y + 33};
@@ -269,7 +270,7 @@ TEST_F(MenuDrawingTest, TheMenuFrameAfterAMatchIsTheOneBefore) {
   menu_.SetScreen(ScreenId::kMainMenu);
   Draw();
   KitSurface before(&device_);
-  before.Create(surface_option::kNone, 640, 480);
+  before.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   before.Blit(0, 0, &frame_, nullptr, blit_flag::kNone);
   for (const bool match : {false, true}) {
     menu_.DrawLoadingScreen(frame_, u"Teams\\NONE.DAT", u"Teams\\NONE.DAT");

@@ -2,6 +2,7 @@
 // the on-screen keyboard.
 #include <gtest/gtest.h>
 
+#include "kit/AppConfig.h"
 #include "platform/Text.h"
 #include "tests/menu/MenuFixture.h"
 
@@ -94,7 +95,7 @@ TEST_F(MenuInputTest, TheActionKeyActivatesOnItsRelease) {
 
 TEST_F(MenuInputTest, KeyCaptureAdvancesOnlyOnTheReleaseOfThePressedKeyAfterTheDebounce) {
   KitSurface frame(&device_);
-  frame.Create(surface_option::kNone, 640, 480);
+  frame.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
   menu_.SetScreen(ScreenId::kControls);
   menu_.ActivateItem(0);
   ASSERT_EQ(menu_.CurrentScreen(), ScreenId::kCaptureUp);

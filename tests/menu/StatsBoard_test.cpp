@@ -1,6 +1,7 @@
 // The dot board: its list window, its texts, and where it draws its dots.
 #include <gtest/gtest.h>
 
+#include "kit/AppConfig.h"
 #include "menu/StatsBoard.h"
 #include "tests/menu/ChampionshipFixture.h"
 
@@ -97,7 +98,7 @@ TEST_F(StatsBoardDrawingTest, DotsRulesArrowsAndTheBarLieAtTheirPlaces) {
   board::DotStrips strips;
   for (const int32_t bar : {-1, 2}) {
     KitSurface frame(&device_);
-    frame.Create(surface_option::kNone, 640, 480);
+    frame.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
     board::DrawBoard(frame, board::kStatsLayout, sprites, strips, nullptr, bar, {});
     const auto at = [&](int32_t x, int32_t y) { return frame.Pixels()[y * 640 + x]; };
     // Header rules and column rules in black dots, the first and last of each line.
@@ -133,7 +134,7 @@ TEST_F(StatsBoardDrawingTest, ComposedDotLinesDrawWhatEveryDotDrawsByItself) {
     std::array<std::vector<uint16_t>, 2> drawn;
     for (std::size_t composed = 0; composed < 2; ++composed) {
       KitSurface frame(&device_);
-      frame.Create(surface_option::kNone, 640, 480);
+      frame.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
       for (std::size_t i = 0; i < frame.Pixels().size(); ++i) frame.Pixels()[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
       board::DrawBoard(frame, board::kStatsLayout, sprites, composed != 0 ? strips : unbuilt,
                        nullptr, bar, {});
@@ -150,7 +151,7 @@ TEST_F(StatsBoardDrawingTest, ComposedDotLinesDrawWhatEveryDotDrawsByItself) {
   std::array<std::vector<uint16_t>, 2> drawn;
   for (std::size_t composed = 0; composed < 2; ++composed) {
     KitSurface frame(&device_);
-    frame.Create(surface_option::kNone, 640, 480);
+    frame.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
     for (std::size_t i = 0; i < frame.Pixels().size(); ++i) frame.Pixels()[i] = static_cast<uint16_t>(i * 40503u);
     board::DrawBoard(frame, board::kStatsLayout, opaque, composed != 0 ? strips : unbuilt, nullptr, 3, {});
     drawn[composed].assign(frame.Pixels().begin(), frame.Pixels().end());
@@ -179,7 +180,7 @@ TEST_F(StatsBoardDrawingTest, ComposedTextRunsDrawWhatTheFontDrawsGlyphByGlyph) 
   std::array<std::vector<uint16_t>, 3> drawn;
   for (std::size_t pass = 0; pass < 3; ++pass) {
     KitSurface frame(&device_);
-    frame.Create(surface_option::kNone, 640, 480);
+    frame.Create(surface_option::kNone, kScreenWidth, kScreenHeight);
     for (std::size_t i = 0; i < frame.Pixels().size(); ++i) frame.Pixels()[i] = static_cast<uint16_t>(i * 2654435761u >> 9);
     // Glyph by glyph, then composed twice: first made, then from the runs kept.
     board::DrawBoard(frame, board::kStatsLayout, sprites, pass == 0 ? unbuilt : strips, &font, 1, rows);

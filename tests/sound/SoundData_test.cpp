@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sound/MemoryClip.h"
+#include "sound/SoundId.h"
 #include "sound/StreamedClip.h"
 #include "sound/WaveFile.h"
 #include "tests/sound/SoundFixtures.h"
@@ -47,7 +48,7 @@ class SoundDataTest : public ::testing::Test {
 
   // The effect's own RIFF/WAVE bytes cut out of sfx.dat.
   static std::vector<uint8_t> EffectBytes(std::size_t index) {
-    const uint32_t offset = tools::kEffectOffsets[index];
+    const uint32_t offset = sound::kEffectClips[index].offset;
     const uint32_t size = ReadU32(*sfx_, offset + 4) + 8;
     return {sfx_->begin() + offset, sfx_->begin() + offset + size};
   }
@@ -62,15 +63,15 @@ std::vector<uint8_t>* SoundDataTest::sfx_ = nullptr;
 TEST_F(SoundDataTest, SfxHoldsSixEffectsAtTheirOffsetsEachInsideItsSlot) {
   const std::vector<uint8_t>& sfx = *sfx_;
   std::size_t end = 0;
-  for (std::size_t index = 0; index < tools::kEffectOffsets.size(); ++index) {
+  for (std::size_t index = 0; index < sound::kEffectClips.size(); ++index) {
     SCOPED_TRACE(index + 1);
-    const uint32_t offset = tools::kEffectOffsets[index];
+    const uint32_t offset = sound::kEffectClips[index].offset;
     // Zeros before the first and between any two.
     EXPECT_TRUE(std::all_of(sfx.begin() + end, sfx.begin() + offset, [](uint8_t b) { return b == 0; }));
     ASSERT_EQ(std::string(sfx.begin() + offset, sfx.begin() + offset + 4), "RIFF");
     end = offset + ReadU32(sfx, offset + 4) + 8;
-    if (index + 1 < tools::kEffectOffsets.size()) {
-      EXPECT_LE(end, tools::kEffectOffsets[index + 1]);
+    if (index + 1 < sound::kEffectClips.size()) {
+      EXPECT_LE(end, sound::kEffectClips[index + 1].offset);
     }
     MemoryClip clip;
     ASSERT_EQ(clip.Load(folder_->Device("sfx.dat"), offset), 0);
@@ -160,8 +161,8 @@ std::vector<int16_t> DecodeWithFfmpeg(const std::filesystem::path& file) {
 
 TEST_F(SoundDataTest, FfmpegDecodesEveryGeneratedFileSampleForSampleAsWeDo) {
   if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed";
-  for (std::size_t index = 0; index <= tools::kEffectOffsets.size(); ++index) {
-    const bool isMusic = index == tools::kEffectOffsets.size();
+  for (std::size_t index = 0; index <= sound::kEffectClips.size(); ++index) {
+    const bool isMusic = index == sound::kEffectClips.size();
     SCOPED_TRACE(isMusic ? "music" : "effect " + std::to_string(index + 1));
     const std::string name = isMusic ? "music.dat" : "effect" + std::to_string(index + 1) + ".wav";
     if (!isMusic) folder_->Write(name, EffectBytes(index));

@@ -13,6 +13,7 @@
 #include "kit/KitArchive.h"
 #include "kit/KitFont.h"
 #include "kit/KitSurface.h"
+#include "match/MatchRules.h"
 #include "platform/Text.h"
 #include "tools/FigureShape.h"
 #include "tools/PackWriter.h"
@@ -187,13 +188,13 @@ TEST_F(PicturesTest, FigureAndShadowCellsAreGreyMasksInsideTheirCuts) {
     int cutWidth, cutHeight;  // what the game takes of each cell
   };
   const Sheet sheets[] = {
-      {"/Data/PL_ALPHA.png", 98, 32, 1, 97, 31},
-      {"/Data/players_shadow.png", 111, 51, 2, 111, 51},
+      {"/Data/PL_ALPHA.png", 98, 32, 1, kFigureWidth, kFigureHeight},
+      {"/Data/players_shadow.png", 111, 51, 2, kShadowWidth, kShadowHeight},
   };
   for (const Sheet& sheet : sheets) {
     KitSurface surface(&device_);
     Load(surface, sheet.path, surface_option::kNone);
-    for (int pose = 0; pose < tools::kPoseCount; ++pose) {
+    for (int pose = 0; pose < kPoseCount; ++pose) {
       for (int column = 0; column < sheet.columns; ++column) {
         SCOPED_TRACE(std::string(sheet.path) + " pose " + std::to_string(pose) + " column " +
                      std::to_string(column));
@@ -293,28 +294,28 @@ TEST_F(PicturesTest, GlyphFontSheetsBuildNormalAndHighlightedMenuFonts) {
 TEST(FigureShapeTest, TheRightSideIsTheMirrorAndFeetSwingTowardsTheGoals) {
   auto extent = [](const std::vector<tools::FigurePixel>& figure, bool rightOfRod) {
     int reach = 0;
-    for (int y = 0; y < tools::kFigureHeight; ++y) {
-      for (int x = 0; x < tools::kFigureWidth; ++x) {
-        if (figure[y * tools::kFigureWidth + x].coverage < 0.5f) continue;
+    for (int y = 0; y < kFigureHeight; ++y) {
+      for (int x = 0; x < kFigureWidth; ++x) {
+        if (figure[y * kFigureWidth + x].coverage < 0.5f) continue;
         reach = std::max(reach, rightOfRod ? x - 48 : 48 - x);
       }
     }
     return reach;
   };
-  for (int pose = 0; pose < tools::kPoseCount; ++pose) {
+  for (int pose = 0; pose < kPoseCount; ++pose) {
     const auto left = tools::DrawFigure(pose, false);
     const auto right = tools::DrawFigure(pose, true);
-    for (int y = 0; y < tools::kFigureHeight; ++y) {
-      for (int x = 0; x < tools::kFigureWidth; ++x) {
-        ASSERT_FLOAT_EQ(left[y * tools::kFigureWidth + x].coverage,
-                        right[y * tools::kFigureWidth + (tools::kFigureWidth - 1 - x)].coverage)
+    for (int y = 0; y < kFigureHeight; ++y) {
+      for (int x = 0; x < kFigureWidth; ++x) {
+        ASSERT_FLOAT_EQ(left[y * kFigureWidth + x].coverage,
+                        right[y * kFigureWidth + (kFigureWidth - 1 - x)].coverage)
             << "pose " << pose << " at " << x << "," << y;
       }
     }
   }
   // Upright the figure is narrow; a left-side figure's feet reach towards the
   // right-hand goal as the pose rises, about as far as the match's foot.
-  const auto upright = tools::DrawFigure(tools::kUprightPose, false);
+  const auto upright = tools::DrawFigure(kUprightPose, false);
   const auto forward = tools::DrawFigure(16, false);
   const auto back = tools::DrawFigure(0, false);
   EXPECT_LT(extent(upright, true) + extent(upright, false), 20);

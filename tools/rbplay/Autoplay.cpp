@@ -7,6 +7,8 @@
 #include <random>
 
 #include "app/GameApplication.h"
+#include "match/FootOffsets.h"
+#include "match/MatchRules.h"
 #include "match/MatchScene.h"
 #include "platform/Clock.h"
 
@@ -16,15 +18,11 @@ namespace {
 // Where the player taps to answer a prompt: clear of the clock.
 constexpr int32_t kTapX = 320;
 constexpr int32_t kTapY = 300;
-constexpr int32_t kRodSetMax = 340;
-constexpr int32_t kUprightFootX = 48;  // foot x - rod x of an upright figure
+constexpr int32_t kUprightFootX = FootOffsetXTable[0][kUprightPose];  // foot x - rod x
 constexpr int32_t kShotCooldown = 10;  // frames between two shots
 
-// The human's side: rod x of goalie, rod 2, rod 3, and the half spacing of
-// each rod's figures.
-constexpr std::array<int32_t, 3> kLeftRodX = {1, 205, 409};
-constexpr std::array<int32_t, 3> kRightRodX = {510, 306, 102};
-constexpr std::array<int32_t, 3> kHalfSpacing = {0, 86, 63};
+// The half spacing of the figures of the goalie, rod 2 and rod 3.
+constexpr std::array<int32_t, 3> kHalfSpacing = {0, kDefenceHalfSpacing, kAttackHalfSpacing};
 
 // A player of the human's side with a generator of its own, so that the
 // game's rand stream sees nothing of it.
