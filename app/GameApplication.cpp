@@ -29,8 +29,6 @@ std::string PackFailure() {
          (platform::FileExists(*path) ? " is damaged" : " is missing");
 }
 
-constexpr int kMasterVolume = 64;
-
 }  // namespace
 
 GameApplication::GameApplication(const AppConfig& config, std::unique_ptr<KitBackend> backend,
@@ -67,7 +65,7 @@ int32_t GameApplication::OnInit() {
     startupFailed_ = true;
     return -1;
   }
-  soundEngine_->SetMasterVolume(kMasterVolume);
+  soundEngine_->SetMasterVolume(sound::kFullVolume);
   matchEngine_->SetSound(soundEngine_.get());
 
   // The kit holds the game folder now: side files there are a killed copy's.

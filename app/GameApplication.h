@@ -23,6 +23,7 @@
 #include "kit/KitBackend.h"
 #include "kit/KitSurface.h"
 #include "platform/AudioOutput.h"
+#include "sound/SoundClip.h"
 
 class GraphicsPack;
 class MenuSystem;
@@ -175,7 +176,7 @@ class GameApplication : public KitApplication, public ApplicationServices, publi
  private:
   static constexpr int32_t kWaitFrames = 2;
   // Live volume of each option step, for music and effects alike.
-  static constexpr std::array<int32_t, 6> kStepVolumes{0, 11, 23, 35, 48, 64};
+  static constexpr std::array<int32_t, 6> kStepVolumes{0, 11, 23, 35, 48, sound::kFullVolume};
 
   struct MatchRequest {
     bool pending = false;

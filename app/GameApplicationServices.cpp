@@ -41,7 +41,7 @@ void GameApplication::StartMusic() {
   // Every start of the music writes the settings file; on a first run this is
   // the file's first whole write, with the defaults.
   SetMusicVolume(step);
-  soundEngine_->SetMasterVolume(64);
+  soundEngine_->SetMasterVolume(sound::kFullVolume);
 }
 
 void GameApplication::StopMusic() { soundEngine_->UnloadClip(kMusicId); }

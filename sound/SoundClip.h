@@ -9,6 +9,9 @@
 
 namespace sound {
 
+// The loudest volume of a voice, a clip and the master; 0 is silent.
+inline constexpr int32_t kFullVolume = 64;
+
 enum class ClipKind : int { kStreamed = 0, kMemory = 1 };
 
 class SoundClip {
@@ -41,8 +44,11 @@ class SoundClip {
   bool IsPaused() const { return paused_; }
   bool AtEnd() const { return position_ >= length_; }
 
-  // Volumes are 0..64; anything above (a negative one taken as unsigned) is 64.
-  void SetVolume(uint32_t volume) { volume_.store(volume > 64 ? 64 : static_cast<int32_t>(volume)); }
+  // Volumes are 0..kFullVolume; anything above (a negative one taken as
+  // unsigned) is kFullVolume.
+  void SetVolume(uint32_t volume) {
+    volume_.store(volume > kFullVolume ? kFullVolume : static_cast<int32_t>(volume));
+  }
   int32_t Volume() const { return volume_.load(std::memory_order_relaxed); }
   void SetLoop(bool loop) { loop_.store(loop); }
   bool Loop() const { return loop_.load(std::memory_order_relaxed); }
@@ -98,7 +104,7 @@ class SoundClip {
   bool paused_ = false;
   bool stopped_ = true;
   std::atomic<bool> loop_{false};
-  std::atomic<int32_t> volume_{64};
+  std::atomic<int32_t> volume_{kFullVolume};
   bool ownsSource_ = true;
   int32_t position_ = 0;
   int32_t length_ = 0;

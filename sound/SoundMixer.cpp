@@ -37,7 +37,7 @@ bool SoundMixer::OpenOutput(int rateIndex, int sixteenBit, int /*stereo: the out
   rateIndex_ = rateIndex;
   sixteenBit_ = sixteenBit != 0 ? 1 : 0;
   stereo_ = false;
-  masterVolume_.store(64);
+  masterVolume_.store(kFullVolume);
   for (int voice = 0; voice < voiceCount; ++voice) voices_.push_back(std::make_unique<StreamedClip>());
   sums_.reserve(OutputBufferSize(kSampleRateTable[rateIndex], sixteenBit_ ? 2 : 1));
 
@@ -238,7 +238,7 @@ void SoundMixer::SetVoiceVolume(int voice, uint32_t volume) {
 }
 
 void SoundMixer::SetMasterVolume(uint32_t volume) {
-  masterVolume_.store(volume > 64 ? 64 : static_cast<int32_t>(volume));
+  masterVolume_.store(volume > kFullVolume ? kFullVolume : static_cast<int32_t>(volume));
 }
 
 const SoundClip* SoundMixer::Voice(int voice) const {

@@ -91,7 +91,7 @@ class SoundMixer {
   int rateIndex_ = 1;
   int sixteenBit_ = 0;
   bool stereo_ = false;
-  std::atomic<int32_t> masterVolume_{64};
+  std::atomic<int32_t> masterVolume_{kFullVolume};
   std::vector<std::unique_ptr<SoundClip>> voices_;
   std::array<std::unique_ptr<SoundClip>, kSlotCount> slots_;
   std::mutex lock_;  // guards the voices against the mixing

@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "kit/KeyList.h"
+#include "menu/ScreenTables.h"
 
 namespace rbplay {
 namespace {
 
-constexpr int32_t kLastScreenId = 51;
 constexpr int32_t kMaxKeyCode = 255;
 
 std::optional<int32_t> ParseInt(std::string_view text, int base = 10) {
