@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Rand.h"
+#include "settings/StoredCount.h"
 
 namespace {
 
@@ -146,18 +147,18 @@ void FixtureList::RecordResult(std::u16string_view path, int32_t win, int32_t dr
                                int32_t goalsAgainst, int32_t goalsFor) {
   GroupEntry* line = LineFor(path);
   if (line == nullptr) return;
-  ++line->played;
+  line->played = AddToCount(line->played, 1);
   if (win != 0) {
-    ++line->won;
-    line->points += 3;
+    line->won = AddToCount(line->won, 1);
+    line->points = AddToCount(line->points, 3);
   } else if (draw != 0) {
-    ++line->drawn;
-    line->points += 1;
+    line->drawn = AddToCount(line->drawn, 1);
+    line->points = AddToCount(line->points, 1);
   } else {
-    ++line->lost;
+    line->lost = AddToCount(line->lost, 1);
   }
-  line->goalsAgainst += goalsAgainst;
-  line->goalsFor += goalsFor;
+  line->goalsAgainst = AddToCount(line->goalsAgainst, goalsAgainst);
+  line->goalsFor = AddToCount(line->goalsFor, goalsFor);
 }
 
 void FixtureList::SimulateMatch(std::u16string_view pathA, int32_t skillA1, int32_t skillA2,
