@@ -18,9 +18,6 @@ constexpr int32_t kPlayersOption = 3;
 constexpr int32_t kFigureSheetWidth = 3 * kFigureCellWidth + kFigureWidth;
 constexpr int32_t kAlphaSheetWidth = kFigureWidth;
 constexpr int32_t kSheetHeight = (kPoseCount - 1) * kFigureCellHeight + kFigureHeight;
-// Beyond these the ball step's int32 arithmetic could overflow.
-constexpr int32_t kMaxFriction = 100;
-constexpr int32_t kMaxSpeed = 1000;
 
 constexpr std::u16string_view kCorruptedText = u"File is corrupted.";
 
@@ -147,9 +144,7 @@ bool GameApplication::MatchFilesPlayable() {
   KitSurface* playfield = nullptr;
   menu_->GetTableImage(playfield);
   if (playfield == nullptr || !playfield->HasPixels()) return false;
-  const int32_t friction = menu_->GetTableFriction();
-  const int32_t speed = menu_->GetTableSpeed();
-  return friction >= 0 && friction <= kMaxFriction && speed >= 0 && speed <= kMaxSpeed;
+  return IsPlayableTable(menu_->GetTableFriction(), menu_->GetTableSpeed(), match_.difficultyLevel);
 }
 
 void GameApplication::AbortMatchStart() {

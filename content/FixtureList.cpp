@@ -3,15 +3,20 @@
 #include <algorithm>
 
 #include "platform/Rand.h"
+#include "settings/StoredCount.h"
 
 namespace {
 
-// Skills up to 10 are meaningful; below 0 they count as 0.
-constexpr int32_t kMaxSkill = 10;
+// The integer average of three skills, summed in 64 bits so that no skill a
+// team file holds overflows it; below 0 it counts as 0, so that no side
+// scores fewer than no goals.
+int64_t SkillAverage(int32_t a, int32_t b, int32_t c) {
+  return std::max<int64_t>((int64_t{a} + b + c) / 3, 0);
+}
 
-int32_t SkillAverage(int32_t a, int32_t b, int32_t c) {
-  const auto clamp = [](int32_t skill) { return std::clamp(skill, 0, kMaxSkill); };
-  return (clamp(a) + clamp(b) + clamp(c)) / 3;
+// Simulated goals as a result's count (the line's sums stop at the limit).
+int32_t RecordedGoals(int64_t goals) {
+  return static_cast<int32_t>(std::min<int64_t>(goals, kMaxStoredCount));
 }
 
 // True when a ranks above b in the standings.
@@ -146,29 +151,29 @@ void FixtureList::RecordResult(std::u16string_view path, int32_t win, int32_t dr
                                int32_t goalsAgainst, int32_t goalsFor) {
   GroupEntry* line = LineFor(path);
   if (line == nullptr) return;
-  ++line->played;
+  line->played = AddToCount(line->played, 1);
   if (win != 0) {
-    ++line->won;
-    line->points += 3;
+    line->won = AddToCount(line->won, 1);
+    line->points = AddToCount(line->points, 3);
   } else if (draw != 0) {
-    ++line->drawn;
-    line->points += 1;
+    line->drawn = AddToCount(line->drawn, 1);
+    line->points = AddToCount(line->points, 1);
   } else {
-    ++line->lost;
+    line->lost = AddToCount(line->lost, 1);
   }
-  line->goalsAgainst += goalsAgainst;
-  line->goalsFor += goalsFor;
+  line->goalsAgainst = AddToCount(line->goalsAgainst, goalsAgainst);
+  line->goalsFor = AddToCount(line->goalsFor, goalsFor);
 }
 
 void FixtureList::SimulateMatch(std::u16string_view pathA, int32_t skillA1, int32_t skillA2,
                                 int32_t skillA3, std::u16string_view pathB, int32_t skillB1,
                                 int32_t skillB2, int32_t skillB3) {
-  const int32_t baseA = platform::Rand() % 7;
-  const int32_t baseB = platform::Rand() % 7;
-  const int32_t goalsA = baseA + SkillAverage(skillA1, skillA2, skillA3) * (platform::Rand() % 2);
-  const int32_t goalsB = baseB + SkillAverage(skillB1, skillB2, skillB3) * (platform::Rand() % 2);
-  RecordResult(pathA, goalsA > goalsB, goalsA == goalsB, goalsB, goalsA);
-  RecordResult(pathB, goalsB > goalsA, goalsA == goalsB, goalsA, goalsB);
+  const int64_t baseA = platform::Rand() % 7;
+  const int64_t baseB = platform::Rand() % 7;
+  const int64_t goalsA = baseA + SkillAverage(skillA1, skillA2, skillA3) * (platform::Rand() % 2);
+  const int64_t goalsB = baseB + SkillAverage(skillB1, skillB2, skillB3) * (platform::Rand() % 2);
+  RecordResult(pathA, goalsA > goalsB, goalsA == goalsB, RecordedGoals(goalsB), RecordedGoals(goalsA));
+  RecordResult(pathB, goalsB > goalsA, goalsA == goalsB, RecordedGoals(goalsA), RecordedGoals(goalsB));
 }
 
 void FixtureList::SortStandings() {

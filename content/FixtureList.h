@@ -51,7 +51,7 @@ class FixtureList {
   void RewindWalk();
 
   // One match for the first line with that path; nothing for an empty path
-  // or a path no line holds.
+  // or a path no line holds. The counts stop at the stored-count limit.
   void RecordResult(std::u16string_view path, int32_t win, int32_t draw, int32_t goalsAgainst,
                     int32_t goalsFor);
   // A match between two computer teams decided by chance and the teams'

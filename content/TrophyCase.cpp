@@ -1,5 +1,7 @@
 #include "content/TrophyCase.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -7,8 +9,8 @@
 #include <vector>
 
 #include "content/ContentFile.h"
+#include "content/TrophyRecords.h"
 #include "kit/KitResult.h"
-#include "platform/Files.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeFile.h"
 
@@ -16,84 +18,29 @@ namespace {
 
 using Layout = TrophyRecordLayout;
 
-// 16-bit little-endian characters into a fixed buffer.
-template <std::size_t N>
-void ReadChars(std::span<const uint8_t> bytes, std::array<char16_t, N>& out) {
-  for (std::size_t i = 0; i < N; ++i) {
-    out[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-  }
-}
+// Far beyond any set of trophies: the file is read whole to be replaced.
+constexpr std::size_t kMaxTrophyFileSize = 256u << 20;
 
-void PutChars(std::u16string_view text, std::size_t chars, std::vector<uint8_t>& out) {
-  for (std::size_t i = 0; i < chars; ++i) {
-    const char16_t ch = i < text.size() ? text[i] : u'\0';
-    out.push_back(static_cast<uint8_t>(ch));
-    out.push_back(static_cast<uint8_t>(ch >> 8));
-  }
-}
-
-// A record's fixed part: the championship name, the picture's cache name and
-// its size.
-struct RecordHeader {
-  ListName name{};
-  std::array<char16_t, Layout::kImageNameChars> imageName{};
-  uint32_t size = 0;
+// A kept file's bytes, at most kMaxTrophyFileSize of them; a missing file
+// holds none.
+struct KeptBytes {
+  platform::KeptFile file;
+  std::vector<uint8_t> bytes;
+  bool more = false;  // the file holds more than the limit
 };
 
-class TrophyFileReader {
- public:
-  explicit TrophyFileReader(const std::u16string& path)
-      : open_(file_.Open(path, platform::File::Mode::kRead)), size_(open_ ? file_.Size() : 0) {}
-
-  bool IsOpen() const { return open_; }
-  bool AtEnd() const { return position_ >= size_; }
-
-  // The championship name that opens a record; false at the end of the file
-  // or on a short read.
-  bool ReadName(RecordHeader& header) {
-    std::array<uint8_t, Layout::kNameBytes> bytes{};
-    if (!ReadExactly(bytes)) return false;
-    ReadChars(bytes, header.name);
-    return true;
-  }
-  // The rest of the fixed part; false on a short read or for a picture that
-  // reaches past the end or the cap.
-  bool ReadImageNameAndSize(RecordHeader& header) {
-    std::array<uint8_t, Layout::kHeaderSize - Layout::kNameBytes> bytes{};
-    if (!ReadExactly(bytes)) return false;
-    ReadChars(std::span<const uint8_t>(bytes).first(Layout::kImageNameBytes), header.imageName);
-    header.size = ReadUint32(bytes, Layout::kImageNameBytes);
-    return header.size <= ContentBlock::kMaxDataSize && header.size <= size_ - position_;
-  }
-  bool ReadHeader(RecordHeader& header) { return ReadName(header) && ReadImageNameAndSize(header); }
-  bool ReadData(uint32_t size, std::vector<uint8_t>& data) {
-    data.resize(size);
-    return ReadExactly(data);
-  }
-  int64_t Position() const { return position_; }
-  bool Skip(uint32_t size) {
-    if (!file_.Seek(position_ + size)) return false;
-    position_ += size;
-    return true;
-  }
-
- private:
-  bool ReadExactly(std::span<uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const std::size_t got = file_.Read(bytes.subspan(done));
-      if (got == 0) break;
-      done += got;
-    }
-    position_ += static_cast<int64_t>(done);
-    return done == bytes.size();
-  }
-
-  platform::File file_;
-  bool open_;
-  int64_t size_;
-  int64_t position_ = 0;
-};
+// False when the name holds no regular file that can be read.
+bool ReadKeptFile(const std::filesystem::path& name, KeptBytes& kept) {
+  kept.file = platform::FindKeptFile(name);
+  if (kept.file.kind == platform::KeptFile::Kind::kMissing) return true;
+  if (kept.file.kind != platform::KeptFile::Kind::kFile) return false;
+  const platform::FileHandle handle = platform::OpenRegularForReading(kept.file.path);
+  // Read up to the size found, so that no more than the file is held.
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(kept.file.path, error);
+  const auto limit = static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxTrophyFileSize));
+  return handle.IsOpen() && !error && platform::ReadUpTo(handle.Get(), limit, kept.bytes, kept.more);
+}
 
 // The championship's name as the file stores it: up to its NUL, at most 64.
 std::u16string_view StoredName(std::u16string_view name) {
@@ -103,8 +50,7 @@ std::u16string_view StoredName(std::u16string_view name) {
 
 // Block 4 of a championship file: its name widened by sign extension and
 // its bytes. 0, 1, or kEFail without '\'.
-int32_t ReadTrophyBlock(std::u16string_view championshipPath,
-                        std::array<char16_t, Layout::kImageNameChars>& imageName,
+int32_t ReadTrophyBlock(std::u16string_view championshipPath, TrophyImageName& imageName,
                         std::vector<uint8_t>& data) {
   ContentFileReader reader;
   if (const int32_t opened = reader.Open(championshipPath, ContentKind::kChampionship); opened != 0) {
@@ -121,19 +67,22 @@ int32_t ReadTrophyBlock(std::u16string_view championshipPath,
   return 0;
 }
 
-// True when a whole record of the trophy file holds the name; wholeEnd is
-// where the whole records end, so that a record cut short by a crash (which
-// is never read back) can be cut off before the next one is appended.
-bool FindWholeRecord(const std::u16string& path, std::u16string_view name, int64_t& wholeEnd) {
-  wholeEnd = 0;
-  TrophyFileReader reader(path);
-  if (!reader.IsOpen()) return false;
-  RecordHeader header;
-  while (reader.ReadHeader(header) && reader.Skip(header.size)) {
-    wholeEnd = reader.Position();
-    if (TextOf(header.name) == name) return true;
+// Keeps the trophy file as it was (bytes) in "<name>.damaged", after what
+// that file holds already, and says so: nothing of either is lost when the
+// trophy file is then written without its damaged bytes.
+bool KeepDamagedFile(const std::filesystem::path& name, std::span<const uint8_t> bytes,
+                     std::size_t damage, platform::DurableFileLayer& layer) {
+  const std::filesystem::path damagedName = name.native() + ".damaged";
+  KeptBytes damaged;
+  if (!ReadKeptFile(damagedName, damaged) || damaged.more ||
+      !platform::ReplaceDurably(damaged.file, {damaged.bytes, bytes}, layer)) {
+    return false;
   }
-  return false;
+  std::fprintf(stderr,
+               "rodster: trophy file %s does not read as trophies from byte %zu of %zu; the file as "
+               "it was is kept in %s\n",
+               name.c_str(), damage, bytes.size(), damagedName.c_str());
+  return true;
 }
 
 }  // namespace
@@ -152,62 +101,69 @@ int32_t TrophyCase::Load(std::u16string_view fileName, int32_t& found) {
   current_ = 0;
   const std::optional<std::u16string> path = platform::PathInProgramFolder(fileName);
   if (!path) return kEFail;
-  TrophyFileReader reader(*path);
-  if (!reader.IsOpen()) return 1;
-  RecordHeader header;
-  std::vector<uint8_t> data;
-  while (count_ < kCapacity && reader.ReadHeader(header)) {
-    const std::u16string_view imageName = TextOf(header.imageName);
+  KeptBytes file;
+  if (!ReadKeptFile(platform::ToHostPath(*path), file) ||
+      file.file.kind == platform::KeptFile::Kind::kMissing) {
+    return 1;
+  }
+  TrophyRecordReader reader(file.bytes);
+  TrophyRecord record;
+  while (count_ < kCapacity && reader.Next(record)) {
+    const std::u16string_view imageName = TextOf(record.imageName);
     // A picture name of the pack's or the match's own is passed over.
-    if (!IsContentBlockName(imageName)) {
-      if (!reader.Skip(header.size)) return 1;
-      continue;
-    }
-    if (!reader.ReadData(header.size, data)) return 1;
+    if (!IsContentBlockName(imageName)) continue;
     const auto slot = static_cast<std::size_t>(count_);
-    names_[slot] = header.name;
+    names_[slot] = record.name;
     images_[slot] = {};
-    pack_->LoadImageFromMemory(images_[slot][0], data, imageName);
-    pack_->LoadImageMaskFromMemory(images_[slot][1], data, imageName);
+    pack_->LoadImageFromMemory(images_[slot][0], record.picture, imageName);
+    pack_->LoadImageMaskFromMemory(images_[slot][1], record.picture, imageName);
     found = 1;
     ++count_;
   }
-  return reader.AtEnd() ? 0 : 1;
+  return reader.AtEnd() && !file.more ? 0 : 1;
 }
 
 int32_t TrophyCase::HasTrophy(std::u16string_view fileName,
                               std::u16string_view championshipName) const {
   const std::optional<std::u16string> path = platform::PathInProgramFolder(fileName);
   if (!path) return 0;
-  int64_t wholeEnd = 0;
-  return FindWholeRecord(*path, StoredName(championshipName), wholeEnd) ? 1 : 0;
+  KeptBytes file;
+  if (!ReadKeptFile(platform::ToHostPath(*path), file)) return 0;
+  TrophyRecordReader reader(file.bytes);
+  return HoldsTrophy(reader, StoredName(championshipName)) ? 1 : 0;
 }
 
 int32_t TrophyCase::AddTrophy(std::u16string_view fileName, std::u16string_view championshipPath,
                               std::u16string_view championshipName) {
   const std::optional<std::u16string> path = platform::PathInProgramFolder(fileName);
   if (!path) return kEFail;
-  int64_t wholeEnd = 0;
-  if (FindWholeRecord(*path, StoredName(championshipName), wholeEnd)) return 0;
-  std::array<char16_t, Layout::kImageNameChars> imageName{};
-  std::vector<uint8_t> picture;
-  if (const int32_t read = ReadTrophyBlock(championshipPath, imageName, picture); read != 0) {
-    return read;
-  }
-  // The whole record goes out in one write after the last whole record, and
-  // a failure cuts the file back there.
-  std::vector<uint8_t> record;
-  record.reserve(Layout::kHeaderSize + picture.size());
-  PutChars(StoredName(championshipName), Layout::kNameChars, record);
-  PutChars({imageName.data(), imageName.size()}, Layout::kImageNameChars, record);
-  const auto size = static_cast<uint32_t>(picture.size());
-  for (int shift = 0; shift < 32; shift += 8) record.push_back(static_cast<uint8_t>(size >> shift));
-  record.insert(record.end(), picture.begin(), picture.end());
+  const std::filesystem::path name = platform::ToHostPath(*path);
+  KeptBytes file;
+  if (!ReadKeptFile(name, file) || file.more) return 1;
+  const std::u16string_view stored = StoredName(championshipName);
+  // The records as HasTrophy reads them, up to any damage.
+  TrophyRecordReader reader(file.bytes);
+  if (HoldsTrophy(reader, stored)) return 0;
+  const std::span<const uint8_t> bytes(file.bytes);
+  const std::size_t damage = reader.Position();
+  const bool damaged = !reader.AtEnd();
+  const DamageSplit split = damaged ? SplitAtDamage(bytes) : DamageSplit{bytes.size(), bytes.size()};
+  const std::span<const uint8_t> before = bytes.first(split.before);
+  const std::span<const uint8_t> after = bytes.subspan(split.after);
 
-  // Never written through a link planted at the name, and a link to a
-  // regular file is written at its target.
-  const platform::KeptFile kept = platform::FindKeptFile(platform::ToHostPath(*path));
-  return platform::AppendDurably(kept, wholeEnd, record, *layer_) ? 0 : 1;
+  // A trophy of the name among the records found again stands; else the new one.
+  std::vector<uint8_t> record;
+  TrophyRecordReader afterReader(after);
+  if (!HoldsTrophy(afterReader, stored)) {
+    TrophyImageName imageName{};
+    std::vector<uint8_t> picture;
+    if (const int32_t read = ReadTrophyBlock(championshipPath, imageName, picture); read != 0) {
+      return read;
+    }
+    record = MakeTrophyRecord(stored, {imageName.data(), imageName.size()}, picture);
+  }
+  if (damaged && !KeepDamagedFile(name, bytes, damage, *layer_)) return 1;
+  return platform::ReplaceDurably(file.file, {before, after, record}, *layer_) ? 0 : 1;
 }
 
 ImagePair TrophyCase::CurrentImage() const {

@@ -11,14 +11,6 @@
 #include "content/ImagePair.h"
 #include "platform/SafeFile.h"
 
-struct TrophyRecordLayout {
-  static constexpr std::size_t kNameChars = 64;        // 16-bit, NUL-terminated
-  static constexpr std::size_t kImageNameChars = 128;  // 16-bit, NUL-terminated
-  static constexpr std::size_t kNameBytes = kNameChars * 2;
-  static constexpr std::size_t kImageNameBytes = kImageNameChars * 2;
-  static constexpr std::size_t kHeaderSize = kNameBytes + kImageNameBytes + 4;  // then the PNG
-};
-
 class TrophyCase {
  public:
   static constexpr int32_t kCapacity = 64;
@@ -36,12 +28,15 @@ class TrophyCase {
   // 1 when a whole record of the file holds a trophy of exactly that
   // championship name (a record cut short is never read back).
   int32_t HasTrophy(std::u16string_view fileName, std::u16string_view championshipName) const;
-  // Appends the trophy picture (block 4) of the championship file under the
-  // name, unless a trophy of that name is stored. A record cut short by a
-  // crash is cut off first; the append is flushed to the disk. 0 when written
-  // or present; 1 on a failure, the file then holding its whole records;
-  // kEFail without '\'. The file is never written through a link planted at
-  // its name; a link to a regular file is written at its target.
+  // Adds the trophy picture (block 4) of the championship file under the
+  // name, unless a trophy of that name is stored: the file is replaced whole
+  // (its records and the new one to a new file, flushed, renamed over it).
+  // Bytes of the file that do not read as records are first kept, with the
+  // whole file as it was, in "<file>.damaged" beside it (after what that
+  // holds already); records found whole after them stay. 0 when written or
+  // present; 1 on a failure, the file then as it was; kEFail without '\'.
+  // The file is never written through a link planted at its name; a link to
+  // a regular file is written at its target.
   int32_t AddTrophy(std::u16string_view fileName, std::u16string_view championshipPath,
                     std::u16string_view championshipName);
 

@@ -16,6 +16,7 @@
 #include "content/TableFile.h"
 #include "content/TeamFile.h"
 #include "content/TrophyCase.h"
+#include "content/TrophyRecords.h"
 #include "kit/KitDevice.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/ProgramFolder.h"
@@ -72,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   g_sink = g_sink + trophies.HasTrophy(u"trophies.dat", u"Cup");
   // The input as the championship whose trophy is stored.
   trophies.AddTrophy(u"added.dat", u"CONTENT.DAT", u"Cup");
+  // The input as a damaged trophy file, taken apart as the next win does.
+  const DamageSplit split = SplitAtDamage({data, size});
+  g_sink = g_sink + static_cast<int64_t>(split.before + split.after);
 
   std::filesystem::remove_all(ProgramFolder(), error);
   return 0;

@@ -99,6 +99,15 @@ class MatchEngine {
   std::function<void(int32_t)> effectListener_;
 };
 
+// The fastest velocity component, in hundredths of a pixel per frame, whose
+// shares in percent stay within 32 bits.
+inline constexpr int32_t kMaxBallVelocity = INT32_MAX / 100;
+// Whether the ball step's numbers stay within 32 bits on a table of that
+// friction and speed (percent) at the player's level: a speed from 0, and a
+// friction that keeps at most the whole velocity or, above that, one the
+// speed cap holds below kMaxBallVelocity.
+bool IsPlayableTable(int32_t friction, int32_t speed, int32_t difficultyLevel);
+
 // True when (r1 + r2)^2 >= (x1 - x2)^2 + (y1 - y2)^2.
 bool CirclesOverlap(int32_t x1, int32_t y1, int32_t r1, int32_t x2, int32_t y2, int32_t r2);
 

@@ -66,19 +66,25 @@ void MoveHumanRodsFromKeys(MatchState& state, MatchScene& scene, const MatchCont
   }
 }
 
+// The fastest the ball may go, in hundredths of a pixel per frame, at the
+// player's level on a table of that speed (percent).
+int64_t SpeedCap(int32_t difficultyLevel, int32_t tableSpeed) {
+  return int64_t{(100 - 20 * (3 - difficultyLevel)) * 7500 / 100} * tableSpeed / 100;
+}
+
 // The speed cap of the player's level and the table, then the table's
 // friction, then the motion.
 void MoveBall(MatchState& state) {
   const int32_t speed = match_math::Distance(state.ballVX, state.ballVY);
-  const int64_t cap =
-      int64_t{(100 - 20 * (3 - state.difficultyLevel)) * 7500 / 100} * state.tableSpeed / 100;
+  const int64_t cap = SpeedCap(state.difficultyLevel, state.tableSpeed);
   if (speed > cap) {
     const float factor = static_cast<float>(cap) / static_cast<float>(speed);
     state.ballVX = static_cast<int32_t>(static_cast<float>(state.ballVX) * factor);
     state.ballVY = static_cast<int32_t>(static_cast<float>(state.ballVY) * factor);
   }
-  state.ballVX = state.ballVX * state.tableFriction / 100;
-  state.ballVY = state.ballVY * state.tableFriction / 100;
+  // In 64 bits: a friction above 100 may be any the cap holds.
+  state.ballVX = static_cast<int32_t>(int64_t{state.ballVX} * state.tableFriction / 100);
+  state.ballVY = static_cast<int32_t>(int64_t{state.ballVY} * state.tableFriction / 100);
   state.ballX += state.ballVX;
   state.ballY += state.ballVY;
 }
@@ -119,6 +125,18 @@ void TakeSnapshots(MatchState& state, const MatchScene& scene, const FigurePosit
 }
 
 }  // namespace
+
+bool IsPlayableTable(int32_t friction, int32_t speed, int32_t difficultyLevel) {
+  // Below 0 the cap scales a ball at rest by cap / 0: no number.
+  if (speed < 0) return false;
+  // Keeping at most the whole velocity never speeds the ball up.
+  const int64_t kept = std::abs(int64_t{friction});
+  if (kept <= 100) return true;
+  // Else the ball gains speed every frame and only the cap holds it: no
+  // component leaves the cap faster than the cap, and the friction's share
+  // of that must leave room for a wall's or a hit's share in 32 bits.
+  return SpeedCap(difficultyLevel, speed) <= int64_t{kMaxBallVelocity} * 100 / kept;
+}
 
 void MatchEngine::StepMatch() {
   MatchState& s = state_;

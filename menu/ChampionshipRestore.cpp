@@ -1,9 +1,14 @@
 // The saved championship taken back from the settings at every load of the
 // menu's resources: its championship, team and table lists, the groups, the
 // bracket and the running totals. The settings file is outside input: every
-// count, level and slot is checked, and any failed check drops the restore.
+// count, level and slot is checked, every number added to later is within the
+// stored-count limit, and any failed check drops the restore.
+#include <algorithm>
+#include <initializer_list>
+
 #include "menu/ApplicationServices.h"
 #include "menu/MenuSystem.h"
+#include "settings/StoredCount.h"
 
 namespace {
 
@@ -16,6 +21,10 @@ std::u16string_view FileNameOf(std::u16string_view path) {
 
 // The first three characters, or fewer when the text is shorter.
 std::u16string_view CodeOf(std::u16string_view text) { return text.substr(0, 3); }
+
+bool AreStoredCounts(std::initializer_list<int32_t> values) {
+  return std::all_of(values.begin(), values.end(), [](int32_t value) { return IsStoredCount(value); });
+}
 
 }  // namespace
 
@@ -114,7 +123,11 @@ bool MenuSystem::RestoreGroups() {
                                     stored.goalsFor, stored.goalsAgainst, stored.points,
                                     stored.human);
       GroupEntry line;
-      if (!MakeRestoredLine(team, line)) return false;
+      if (!MakeRestoredLine(team, line) ||
+          !AreStoredCounts({stored.played, stored.won, stored.drawn, stored.lost, stored.goalsFor,
+                            stored.goalsAgainst, stored.points})) {
+        return false;
+      }
       line.played = stored.played;
       line.won = stored.won;
       line.drawn = stored.drawn;
@@ -126,7 +139,7 @@ bool MenuSystem::RestoreGroups() {
       group.SetEntry(row, line);
       if (line.human == 1) {
         championshipTeams_->SelectByPath(line.path);
-        RestoreTotals(line.code);
+        if (!RestoreTotals(line.code)) return false;
       }
     }
     complete = complete && leg == 1 && i > count - 1;
@@ -164,7 +177,7 @@ bool MenuSystem::RestoreBracket() {
         championshipTeams_->SelectByPath(line.path);
         // Qualifying stores the group stage as over, so the totals come
         // from the player's team in the bracket too.
-        RestoreTotals(line.code);
+        if (!RestoreTotals(line.code)) return false;
       }
     }
   }
@@ -177,7 +190,7 @@ bool MenuSystem::RestoreBracket() {
   return true;
 }
 
-void MenuSystem::RestoreTotals(std::u16string_view teamCode) {
+bool MenuSystem::RestoreTotals(std::u16string_view teamCode) {
   const std::u16string_view championshipCode = CodeOf(FileNameOf(championships_->CurrentPath()));
   const int32_t count = application_->GetOnlineScoreCount();
   // The last record of this championship and team wins.
@@ -191,6 +204,8 @@ void MenuSystem::RestoreTotals(std::u16string_view teamCode) {
       totals_ = stored;
     }
   }
+  return AreStoredCounts(
+      {totals_.wins, totals_.draws, totals_.losses, totals_.goalsAgainst, totals_.goalsFor});
 }
 
 void MenuSystem::DropRestore(bool atTeamCheck) {

@@ -1,5 +1,7 @@
 #include "menu/MenuSystem.h"
 
+#include "settings/StoredCount.h"
+
 int32_t MenuSystem::GetChampionshipDifficulty() const {
   return championships_->CurrentDifficulty();
 }
@@ -39,11 +41,11 @@ void MenuSystem::RewindGroupFixtures() {
 
 void MenuSystem::AddOnlineScore(int32_t wins, int32_t draws, int32_t losses, int32_t goalsAgainst,
                                 int32_t goalsFor) {
-  totals_.wins += wins;
-  totals_.draws += draws;
-  totals_.losses += losses;
-  totals_.goalsAgainst += goalsAgainst;
-  totals_.goalsFor += goalsFor;
+  totals_.wins = AddToCount(totals_.wins, wins);
+  totals_.draws = AddToCount(totals_.draws, draws);
+  totals_.losses = AddToCount(totals_.losses, losses);
+  totals_.goalsAgainst = AddToCount(totals_.goalsAgainst, goalsAgainst);
+  totals_.goalsFor = AddToCount(totals_.goalsFor, goalsFor);
 }
 
 void MenuSystem::SortGroups() {

@@ -359,7 +359,8 @@ class MenuSystem {
   bool RestoreGroups();
   bool RestoreBracket();
   void DropRestore(bool atTeamCheck);
-  void RestoreTotals(std::u16string_view teamCode);
+  // False when the stored totals taken are no counts the game stores.
+  bool RestoreTotals(std::u16string_view teamCode);
   bool MakeRestoredLine(std::u16string_view path, GroupEntry& line) const;
   // The bracket of a restored knock-out stage and the board's dot strips.
   void LoadChampionshipViews();

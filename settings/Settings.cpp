@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Text.h"
+#include "settings/StoredCount.h"
 
 namespace {
 
@@ -24,11 +25,6 @@ std::u16string_view View(std::span<const char16_t> field) { return platform::Bou
 
 bool Holds(std::span<const char16_t> field, std::u16string_view text) {
   return View(field) == StoredForm(text, field.size());
-}
-
-// Counters loaded from a file may stand anywhere; they wrap rather than overflow.
-int32_t Add(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 void StoreSpaced(AccountText& field, std::span<const char16_t> spaced) {
@@ -240,22 +236,24 @@ void Settings::RecordMatchResult(std::u16string_view teamPath, std::u16string_vi
 
   StoreText(s.path[e], teamPath);
   StoreText(s.code[e], teamCode);
-  // One carry only: a match lasts at most 20 minutes.
-  if (int64_t{s.minutes[e]} + minutesPlayed > 59) {
-    s.hours[e] = Add(s.hours[e], 1);
-    minutesPlayed = Add(minutesPlayed, -60);
+  // One carry only: a match lasts at most 20 minutes. Counters loaded from
+  // a file may stand anywhere; the sums stop at the stored-count limit.
+  int64_t minutes = minutesPlayed;
+  if (s.minutes[e] + minutes > 59) {
+    s.hours[e] = AddToCount(s.hours[e], 1);
+    minutes -= 60;
   }
-  s.minutes[e] = Add(s.minutes[e], minutesPlayed);
-  s.matches[e] = Add(s.matches[e], 1);
+  s.minutes[e] = AddToCount(s.minutes[e], minutes);
+  s.matches[e] = AddToCount(s.matches[e], 1);
   if (won) {
-    s.wins[e] = Add(s.wins[e], 1);
+    s.wins[e] = AddToCount(s.wins[e], 1);
   } else if (drawn) {
-    s.draws[e] = Add(s.draws[e], 1);
+    s.draws[e] = AddToCount(s.draws[e], 1);
   } else {
-    s.losses[e] = Add(s.losses[e], 1);
+    s.losses[e] = AddToCount(s.losses[e], 1);
   }
-  s.goalsAgainst[e] = Add(s.goalsAgainst[e], goalsAgainst);
-  s.goalsFor[e] = Add(s.goalsFor[e], goalsFor);
+  s.goalsAgainst[e] = AddToCount(s.goalsAgainst[e], goalsAgainst);
+  s.goalsFor[e] = AddToCount(s.goalsFor[e], goalsFor);
 }
 
 int32_t Settings::HasTeamStats(int32_t index) const {

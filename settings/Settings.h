@@ -105,6 +105,7 @@ class Settings {
 
   // Statistics per team path: one finished match added to its entry (a new
   // entry when the path has none; nothing when all 128 belong to others).
+  // The sums stop at the stored-count limit.
   void RecordMatchResult(std::u16string_view teamPath, std::u16string_view teamCode,
                          int32_t minutesPlayed, int32_t won, int32_t drawn, int32_t goalsAgainst,
                          int32_t goalsFor);

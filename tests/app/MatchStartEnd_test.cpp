@@ -153,12 +153,38 @@ TEST_F(MatchStartTest, ExitedFriendlyLeavesTheSettingsFileAsItWas) {
                             false);
 }
 
+// A friction above 100 speeds the ball up every frame, and the speed cap
+// holds it: such a table plays.
+TEST_F(MatchStartTest, ATableOfFriction150Plays) {
+  WriteFriendlyFiles({}, {"BBB", "Bravo"}, TableSpec{"TBL", "Green", 150, 100});
+  int32_t lastFrame = -1;
+  PlayFriendly(60, [&](ProbedGame& game, int32_t frame) {
+    MatchState& match = game.Match();
+    ASSERT_TRUE(game.InMatch());
+    EXPECT_EQ(match.tableFriction, 150);
+    if (frame == 1) {
+      // During READY the ball rolls, free of the figures.
+      match.ballX = 27500;
+      match.ballY = 17000;
+      match.ballVX = 1000;
+      match.ballVY = -200;
+    }
+    if (frame == 2) {
+      EXPECT_EQ(match.ballVX, 1500);
+      EXPECT_EQ(match.ballVY, -300);
+      EXPECT_EQ(match.ballX, 29000);
+    }
+    lastFrame = frame;
+  });
+  EXPECT_GT(lastFrame, 40) << "past the READY countdown";
+}
+
 // Every team or table that cannot be played ends the start before anything
 // is drawn: the menus come back on the requesting screen under the Failed
 // box, with the cache as it was and the music playing.
 TEST_F(MatchStartTest, BadFilesAbortTheStartWithTheMessage) {
   enum class Fault { kMissing, kTruncated, kSmallSheet, kSmallAlphaSheet, kUndecodableSheet,
-                     kDeletedAfterScan, kFriction101, kSpeedMinus1 };
+                     kDeletedAfterScan, kHugeFriction, kSpeedMinus1 };
   const struct {
     const char* name;
     Fault fault;
@@ -169,7 +195,7 @@ TEST_F(MatchStartTest, BadFilesAbortTheStartWithTheMessage) {
       {"small alpha sheet", Fault::kSmallAlphaSheet},
       {"figure sheet without pixels", Fault::kUndecodableSheet},
       {"team deleted after the scan", Fault::kDeletedAfterScan},
-      {"friction 101", Fault::kFriction101},
+      {"friction 2147483647", Fault::kHugeFriction},
       {"speed -1", Fault::kSpeedMinus1},
   };
   for (const auto& c : cases) {
@@ -179,7 +205,7 @@ TEST_F(MatchStartTest, BadFilesAbortTheStartWithTheMessage) {
     if (c.fault == Fault::kSmallSheet) second.sheetWidth = 390;
     if (c.fault == Fault::kSmallAlphaSheet) second.alphaSheet = true;
     TableSpec table;
-    if (c.fault == Fault::kFriction101) table.friction = 101;
+    if (c.fault == Fault::kHugeFriction) table.friction = 2147483647;
     if (c.fault == Fault::kSpeedMinus1) table.speed = -1;
     const std::u16string first = folder.WriteTeam({});
     std::u16string secondPath = folder.WriteTeam(second);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -95,22 +97,25 @@ TEST(FixtureListTest, RecordResult) {
 }
 
 TEST(FixtureListTest, SimulatedMatchFollowsTheRandStream) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   struct Case {
     std::array<int32_t, 3> a, b;
-    int32_t averageA, averageB;
+    int64_t averageA, averageB;
   };
   const Case cases[] = {
       {{0, 0, 0}, {10, 10, 10}, 0, 10},
       {{4, 2, 3}, {1, 1, 0}, 3, 0},
-      {{-5, -5, 9}, {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}, 3, 10},  // negatives as 0, capped at 10
+      {{30, 30, 30}, {30, 31, 32}, 30, 31},
+      {{-5, -5, 9}, {-9, -9, -9}, 0, 0},  // -1 / 3 is 0; below 0 counts as 0
+      {{kMax, kMax, kMax}, {kMax, kMax, 0}, kMax, 1431655764},
   };
   for (unsigned seed = 1; seed < 40; ++seed) {
     for (const Case& c : cases) {
       platform::Srand(seed);
-      const int32_t baseA = platform::Rand() % 7;
-      const int32_t baseB = platform::Rand() % 7;
-      const int32_t goalsA = baseA + c.averageA * (platform::Rand() % 2);
-      const int32_t goalsB = baseB + c.averageB * (platform::Rand() % 2);
+      const int64_t baseA = platform::Rand() % 7;
+      const int64_t baseB = platform::Rand() % 7;
+      const int64_t goalsA = baseA + c.averageA * (platform::Rand() % 2);
+      const int64_t goalsB = baseB + c.averageB * (platform::Rand() % 2);
       const int32_t next = platform::Rand();
       FixtureList group = GroupOf(2);
       platform::Srand(seed);
@@ -118,13 +123,26 @@ TEST(FixtureListTest, SimulatedMatchFollowsTheRandStream) {
       EXPECT_EQ(platform::Rand(), next);  // exactly four draws
       const GroupEntry& a = *group.GetEntry(0);
       const GroupEntry& b = *group.GetEntry(1);
-      EXPECT_EQ(a.goalsFor, goalsA);
-      EXPECT_EQ(a.goalsAgainst, goalsB);
-      EXPECT_EQ(b.goalsFor, goalsB);
+      // The line's counts stop at 999,999.
+      EXPECT_EQ(a.goalsFor, std::min<int64_t>(goalsA, 999'999));
+      EXPECT_EQ(a.goalsAgainst, std::min<int64_t>(goalsB, 999'999));
+      EXPECT_EQ(b.goalsFor, std::min<int64_t>(goalsB, 999'999));
       EXPECT_EQ(a.points + b.points, goalsA == goalsB ? 2 : 3);
       EXPECT_EQ(a.won, goalsA > goalsB ? 1 : 0);
+      EXPECT_EQ(b.won, goalsB > goalsA ? 1 : 0);
     }
   }
+}
+
+// Each side scores 0 to 6 by chance (3 on average) and, on a coin toss, the
+// average of its skills: 18 goals a match for skills of 30.
+TEST(FixtureListTest, SkillsAboveTenScoreTheirAverage) {
+  platform::Srand(7);
+  FixtureList group = GroupOf(2);
+  constexpr int kMatches = 2000;
+  for (int m = 0; m < kMatches; ++m) group.SimulateMatch(u"0", 30, 30, 30, u"1", 0, 0, 0);
+  const double mean = static_cast<double>(group.GetEntry(0)->goalsFor) / kMatches;
+  EXPECT_NEAR(mean, 18.0, 0.6);
 }
 
 struct Standing {

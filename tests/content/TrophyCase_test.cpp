@@ -10,6 +10,7 @@
 
 #include "content/TrophyCase.h"
 #include "kit/KitResult.h"
+#include "platform/SafeFile.h"
 #include "tests/content/ContentFixture.h"
 
 namespace {
@@ -140,33 +141,121 @@ TEST_F(TrophyCaseTest, DamagedFilesKeepTheTrophiesBeforeTheDamage) {
   EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"One"), 0);
 }
 
-// A record cut short by a crash is never read back, so it does not hold its
-// trophy: the next win cuts it off and appends, and every later win reads back.
-TEST_F(TrophyCaseTest, ATornRecordIsCutOffSoLaterWinsReadBack) {
+// The trophies the case shows, in order.
+std::vector<std::u16string> Names(TrophyCase& trophies) {
+  int32_t found = 0;
+  trophies.Load(u"trophies.dat", found);
+  std::vector<std::u16string> names;
+  for (int32_t i = 0; i < trophies.Count(); ++i, trophies.Next()) {
+    names.emplace_back(trophies.CurrentName());
+  }
+  return names;
+}
+
+// Bytes that do not read as records cost no trophy and no byte: the next won
+// final keeps the file as it was in "trophies.dat.damaged", and writes the
+// records before the damage, those found whole after it, and the new one.
+TEST_F(TrophyCaseTest, ADamagedFileLosesNoTrophyAndNoByteAtTheNextWin) {
+  PutChampionship("CUP", Championship("CUP", "Cup"));
+  const Bytes one = Record("One", "t1", 10);
+  const Bytes two = Record("Two", "t2", 20);
+  const Bytes three = Record("Three", "t3", 30);
+  const std::size_t sizeField = 384;  // of a record, from its start
+  const auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const Bytes whole = join({one, two, three});
+  // The file with the size of its record `record` (0..2) changed.
+  const auto withSize = [&](int record, auto change) {
+    Bytes f = whole;
+    uint8_t* size = &f[static_cast<std::size_t>(record) * one.size() + sizeField];
+    const uint32_t value = change(uint32_t{size[0]} | uint32_t{size[1]} << 8 | uint32_t{size[2]} << 16 |
+                                  uint32_t{size[3]} << 24);
+    for (int b = 0; b < 4; ++b) size[b] = static_cast<uint8_t>(value >> (8 * b));
+    return f;
+  };
+  const struct {
+    const char* what;
+    Bytes file;
+    bool damaged;
+    std::vector<std::u16string> after;  // the trophies after the win
+  } cases[] = {
+      {"no damage", whole, false, {u"One", u"Two", u"Three", u"New"}},
+      {"empty file", {}, false, {u"New"}},
+      {"a bit flipped in the middle size: past the end",
+       withSize(1, [](uint32_t v) { return v ^ 0x40000000u; }), true, {u"One", u"Three", u"New"}},
+      // The middle record takes in the start of the next, or stops inside its own picture.
+      {"a bit flipped in the middle size: 16 more", withSize(1, [](uint32_t v) { return v + 16; }), true,
+       {u"One", u"Two", u"Three", u"New"}},
+      {"a bit flipped in the middle size: 16 less", withSize(1, [](uint32_t v) { return v - 16; }), true,
+       {u"One", u"Two", u"Three", u"New"}},
+      {"a bit flipped in the first size", withSize(0, [](uint32_t v) { return v ^ 0x10000u; }), true,
+       {u"Two", u"Three", u"New"}},
+      {"a torn last record", Bytes(whole.begin(), whole.end() - 7), true, {u"One", u"Two", u"New"}},
+      {"a torn record header", join({one, Bytes(two.begin(), two.begin() + 200)}), true, {u"One", u"New"}},
+      {"a garbage tail", [&] { Bytes f = join({one, two}); f.resize(f.size() + 500, 0xA5); return f; }(),
+       true, {u"One", u"Two", u"New"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pack_->Clear();
+    std::filesystem::remove(folder_ / "trophies.dat.damaged");
+    tools::WriteBytesToFile(folder_ / "trophies.dat", c.file);
+    ASSERT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"New"), 0);
+    EXPECT_EQ(Names(trophies_), c.after);
+    EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"New"), 1);
+    const bool damaged = c.damaged;
+    if (damaged) {
+      std::ifstream in(folder_ / "trophies.dat.damaged", std::ios::binary);
+      EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), c.file) << "the file as it was";
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(folder_ / "trophies.dat.damaged"));
+    }
+    // The file reads whole now: the next win adds one record and keeps nothing more.
+    const Bytes repaired = TrophyFile();
+    ASSERT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"Later"), 0);
+    const Bytes later = TrophyFile();
+    EXPECT_EQ(Bytes(later.begin(), later.begin() + static_cast<std::ptrdiff_t>(repaired.size())), repaired);
+    EXPECT_EQ(std::filesystem::exists(folder_ / "trophies.dat.damaged"), damaged);
+    // Nothing else is left beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), damaged ? 5 : 4);
+  }
+}
+
+// A failing write leaves both files as they were and no side file; bytes
+// kept from an earlier damage stay in front of those of the next.
+TEST_F(TrophyCaseTest, DamagedBytesAreKeptAfterThoseKeptBefore) {
   PutChampionship("CUP", Championship("CUP", "Cup"));
   const Bytes one = Record("One", "t1");
-  const Bytes two = Record("Two", "t2");
-  for (const std::size_t keep : {std::size_t{60}, std::size_t{200}, std::size_t{384}, two.size() - 3}) {
-    SCOPED_TRACE(keep);
-    pack_->Clear();
-    Bytes file = one;
-    file.insert(file.end(), two.begin(), two.begin() + static_cast<std::ptrdiff_t>(keep));
-    tools::WriteBytesToFile(folder_ / "trophies.dat", file);
-    EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"One"), 1);
-    EXPECT_EQ(trophies_.HasTrophy(u"trophies.dat", u"Two"), 0);
+  Bytes damagedFile = one;
+  damagedFile.resize(one.size() + 50, 0x5A);
+  const Bytes earlier(300, 0x77);
+  tools::WriteBytesToFile(folder_ / "trophies.dat.damaged", earlier);
+  tools::WriteBytesToFile(folder_ / "trophies.dat", damagedFile);
 
-    ASSERT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"Two"), 0);
-    ASSERT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"Three"), 0);
-    int32_t found = 0;
-    EXPECT_EQ(trophies_.Load(u"trophies.dat", found), 0);
-    ASSERT_EQ(trophies_.Count(), 3);
-    trophies_.Next();
-    EXPECT_EQ(trophies_.CurrentName(), u"Two");
-    trophies_.Next();
-    EXPECT_EQ(trophies_.CurrentName(), u"Three");
-    const Bytes stored = TrophyFile();
-    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(one.size())), one);
-  }
+  class FailingRename : public platform::UnsyncedFileLayer {
+   public:
+    bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+      return !fail && platform::DurableFileLayer::Rename(from, to);
+    }
+    bool fail = true;
+  } layer;
+  trophies_.UseFileLayer(layer);
+  EXPECT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"New"), 1);
+  EXPECT_EQ(TrophyFile(), damagedFile);
+  std::ifstream before(folder_ / "trophies.dat.damaged", std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(before), {}), earlier);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 5);
+
+  layer.fail = false;
+  ASSERT_EQ(trophies_.AddTrophy(u"trophies.dat", u"Champs\\CUP_CHAMP.DAT", u"New"), 0);
+  std::ifstream after(folder_ / "trophies.dat.damaged", std::ios::binary);
+  Bytes kept = earlier;
+  kept.insert(kept.end(), damagedFile.begin(), damagedFile.end());
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(after), {}), kept);
+  EXPECT_EQ(Names(trophies_), (std::vector<std::u16string>{u"One", u"New"}));
 }
 
 // A link at the file's name is only written at a regular target, in place;

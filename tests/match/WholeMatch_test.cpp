@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,48 @@ TEST_F(WholeMatch, SameSeedSameMatch) {
   EXPECT_EQ(state.computerScore, first.computerScore);
   EXPECT_EQ(state.ballX, first.ballX);
   EXPECT_EQ(state.ballY, first.ballY);
+}
+
+// Tables far from the default ones: the table check lets a match start
+// exactly where the step's numbers stay within 32 bits, whatever the ball
+// does (the sanitizer build stops at any overflow). The cases run at the
+// fastest level, whose cap is 7500 on a 100 % table.
+TEST_F(WholeMatch, ExtremeTablesThatStartPlayWithoutOverflow) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const struct {
+    int32_t friction, speed;
+    bool playable;
+  } cases[] = {
+      {98, 100, true},      {150, 100, true},     {300, 5000, true},   {100, kMax, true},
+      {-100, kMax, true},   {0, kMax, true},      {98, 0, true},       {286'331, 100, true},
+      {286'332, 100, false}, {101, kMax, false},  {kMax, 100, false},  {kMin, 100, false},
+      {-101, kMax, false},  {98, -1, false},      {98, kMin, false},   {kMax, kMax, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "friction " << c.friction << " speed " << c.speed);
+    EXPECT_EQ(IsPlayableTable(c.friction, c.speed, 3), c.playable);
+    if (!c.playable) continue;
+    ResetMatch();
+    platform::Srand(11);
+    state.tableFriction = c.friction;
+    state.tableSpeed = c.speed;
+    state.difficultyLevel = 3;
+    int64_t fastest = 0;
+    for (int32_t frame = 0; frame < 3000; ++frame) {
+      const int32_t wanted = state.ballY / 100 + 1;
+      state.upKeyHeld = state.humanRodSet > wanted + 2 ? 1 : 0;
+      state.downKeyHeld = state.humanRodSet < wanted - 2 ? 1 : 0;
+      if ((frame & 15) == 0) scene.StartLeftShot();
+      // Play goes on through goals and period ends.
+      state.ballInPlay = state.celebration == 0 ? 1 : 0;
+      engine.StepMatch();
+      engine.DrawMatchFrame(nullptr, nullptr);
+      Tick();
+      fastest = std::max({fastest, std::abs(int64_t{state.ballVX}), std::abs(int64_t{state.ballVY})});
+    }
+    EXPECT_GT(fastest, 0) << "the ball was never struck";
+  }
 }
 
 #ifdef RB_RBPLAY

@@ -2,7 +2,9 @@
 // it was, and a damaged or incomplete store is dropped without harm.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "tests/menu/ChampionshipFixture.h"
@@ -162,6 +164,92 @@ TEST_F(ChampionshipRestoreTest, AStoredGroupTooSmallForTheBracketEndsTheChampion
   Play();
   EXPECT_EQ(menu_.CurrentScreen(), ScreenId::kUploadScorePrompt);
   EXPECT_EQ(menu_.IsKnockoutStage(), 0);
+}
+
+// Every stored number that a result is added to stands within 0..999,999,
+// or the store is damage; a stored 999,999 takes the next result without
+// passing the limit, and what is stored then is restored again.
+TEST_F(ChampionshipRestoreTest, StoredCountsOutsideTheLimitDropTheChampionship) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  MakeContent(8, 8);
+  StartMenu();
+  platform::Srand(5);
+  NewChampionship();
+  const std::filesystem::path saved = folder_ / "saved.cfg";
+  std::filesystem::copy_file(folder_ / "rodster.cfg", saved);
+
+  // Where a value is put: a row of the player's group (field 0..6: played,
+  // won, drawn, lost, goals for, goals against, points), or the stored
+  // totals of the running championship (field 0..4: wins, draws, losses,
+  // goals conceded, goals scored).
+  struct Place {
+    const char* name;
+    bool humanRow;  // else a computer team's row, or the totals when field < 0
+    int32_t field;
+  };
+  const Place places[] = {
+      {"the player's played", true, 0},   {"the player's goals for", true, 4},
+      {"a computer team's points", false, 6}, {"a computer team's goals against", false, 5},
+      {"the totals' wins", false, -1},     {"the totals' goals scored", false, -5},
+  };
+  const int32_t values[] = {kMax, kMin, -1, 999'999, 1'000'000};
+  for (const Place& place : places) {
+    for (const int32_t value : values) {
+      SCOPED_TRACE(testing::Message() << place.name << " " << value);
+      std::filesystem::copy_file(saved, folder_ / "rodster.cfg",
+                                 std::filesystem::copy_options::overwrite_existing);
+      Restart();
+      Settings& s = services_.settings;
+      int32_t playerGroup = -1;
+      for (int32_t g = 0; g < 4; ++g) {
+        int32_t j, i, leg, count, human;
+        s.GetGroupHeader(g, j, i, leg, count, human);
+        if (human == 1) playerGroup = g;
+      }
+      ASSERT_GE(playerGroup, 0);
+      if (place.field >= 0) {
+        for (int32_t row = 0; row < 9; ++row) {
+          std::array<int32_t, 8> v{};
+          const std::u16string team(
+              s.GetGroupRow(playerGroup, row, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
+          if ((v[7] == 1) != place.humanRow) continue;
+          v[static_cast<std::size_t>(place.field)] = value;
+          s.SetGroupRow(playerGroup, row, team, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+          break;
+        }
+      } else {
+        std::array<int32_t, 5> totals{};
+        totals[static_cast<std::size_t>(-place.field - 1)] = value;
+        s.RecordOnlineScore(u"CUP", menu_.ChampionshipTeams().CurrentCode(), totals[0], totals[1],
+                            totals[2], totals[3], totals[4]);
+      }
+      ASSERT_EQ(s.Save(), 0);
+      Restart();
+      const bool inLimit = value >= 0 && value <= 999'999;
+      EXPECT_EQ(menu_.SavedChampionshipFlag(), inLimit ? 1 : 0);
+      if (!inLimit) continue;
+      // The player's next match and the computer teams' matches of the pass.
+      menu_.SetScreen(ScreenId::kGroupTable);
+      for (int match = 0; match < 2; ++match) {
+        Play();
+        FinishMatch(3, 1);
+      }
+      menu_.ActivateItem(8);  // BACK: the totals are stored
+      const OnlineTotals& totals = menu_.RunningTotals();
+      EXPECT_EQ(totals.wins, place.field == -1 ? 999'999 : 2);
+      EXPECT_EQ(totals.goalsFor, place.field == -5 ? 999'999 : 6);
+      for (int32_t row = 0; row < menu_.Group(playerGroup).Count(); ++row) {
+        const GroupEntry& line = *menu_.Group(playerGroup).GetEntry(row);
+        for (int32_t count : {line.played, line.won, line.drawn, line.lost, line.goalsFor,
+                              line.goalsAgainst, line.points}) {
+          EXPECT_LE(count, 999'999);
+        }
+      }
+      Restart();
+      EXPECT_EQ(menu_.SavedChampionshipFlag(), 1);
+    }
+  }
 }
 
 TEST_F(ChampionshipRestoreTest, ADamagedOrIncompleteStoreLeadsToANewChampionship) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -460,6 +461,35 @@ TEST_F(SettingsTest, OptionsOutOfRangeBecomeTheirDefaults) {
     EXPECT_EQ(((*settings).*c.getter)(), c.stored);
     settings->SanitizeOptions();
     EXPECT_EQ(((*settings).*c.getter)(), c.applied);
+  }
+}
+
+// A team's counters loaded from the file may stand anywhere (only damage puts
+// them outside 0..999,999); a finished match's sums stop within the limit.
+TEST_F(SettingsTest, StatisticsSumsStopAtTheStoredCountLimit) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const struct {
+    int32_t stored, plusOne, plusTwo, plusFive;
+  } cases[] = {
+      {kMax, 999'999, 999'999, 999'999},      {kMin, 0, 1, 0},
+      {-1, 0, 1, 4},                          {999'999, 999'999, 999'999, 999'999},
+      {1'000'000, 999'999, 999'999, 999'999}, {7, 8, 9, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Bytes image = DefaultImage();
+    PutWide(image, 30988, u"Teams\\A.DAT");
+    // hours, matches, wins, goals against, goals for of entry 0
+    for (std::size_t offset : {64524, 65548, 66060, 67596, 68108}) PutInt(image, offset, c.stored);
+    WriteFile(image);
+    auto settings = OpenAndLoad();
+    settings->RecordMatchResult(u"Teams\\A.DAT", u"AAA", 55, 1, 0, 1, 5);
+    settings->RecordMatchResult(u"Teams\\A.DAT", u"AAA", 10, 1, 0, 0, 0);  // an hour's carry
+    int32_t h, m, matches, w, d, l, against, goalsFor;
+    settings->GetTeamStats(0, h, m, matches, w, d, l, against, goalsFor);
+    EXPECT_EQ((std::array{h, m, matches, w, against, goalsFor}),
+              (std::array{c.plusOne, 5, c.plusTwo, c.plusTwo, c.plusOne, c.plusFive}));
   }
 }
 
