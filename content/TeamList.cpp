@@ -19,7 +19,6 @@
 namespace {
 
 constexpr std::u16string_view kTeamPattern = u"???_TEAM.DAT";
-constexpr int32_t kGroups = 4;
 constexpr int32_t kMinDrawn = 8;
 constexpr int32_t kMaxDrawn = 36;
 
@@ -256,7 +255,7 @@ int32_t TeamList::DrawGroups(std::span<FixtureList, 4> groups, int32_t n) {
     line.code = {slot.code.data(), slot.code.size()};
     line.path = TextOf(slot.path);
     line.human = at(t) == current_ ? 1 : 0;
-    FixtureList& group = groups[static_cast<std::size_t>(t % kGroups)];
+    FixtureList& group = groups[static_cast<std::size_t>(t % kChampionshipGroups)];
     if (line.human == 1) group.SetHumanTeam(1);
     result |= group.Append(line);
   }

@@ -13,6 +13,7 @@
 #include "content/ImagePair.h"
 #include "content/ListSlots.h"
 #include "content/TeamUnlocks.h"
+#include "settings/SettingsLayout.h"
 
 class FixtureList;
 class TeamFile;
@@ -78,7 +79,7 @@ class TeamList {
   // Deals the first n teams of a shuffle, the player's team (the current one)
   // always among them, into the four groups. 1 (nothing drawn) when n is
   // outside 8..36 or above count, or there is no current team.
-  int32_t DrawGroups(std::span<FixtureList, 4> groups, int32_t n);
+  int32_t DrawGroups(std::span<FixtureList, kChampionshipGroups> groups, int32_t n);
 
  private:
   struct Slot {

@@ -4,14 +4,14 @@
 #include <unordered_map>
 
 #include "content/ContentFile.h"
+#include "kit/ImageCodec.h"
 
 namespace {
 
 using Layout = TrophyRecordLayout;
 
-constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
 bool OpensAsPng(std::span<const uint8_t> bytes) {
+  using image_codec::kPngSignature;
   return bytes.size() >= kPngSignature.size() &&
          std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Image decoding (PNG through libpng, BMP) into 8-bit RGBA rows, and PNG
 // encoding, which the headless backend and the data tools share.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -11,6 +12,9 @@
 class KitSurface;
 
 namespace image_codec {
+
+// The eight bytes every PNG file begins with.
+inline constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // Width and height above this are refused (outside input).
 constexpr int32_t kMaxDimension = 8192;

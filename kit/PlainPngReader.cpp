@@ -14,7 +14,7 @@
 namespace image_codec {
 namespace {
 
-constexpr std::size_t kSignatureSize = 8;
+constexpr std::size_t kSignatureSize = kPngSignature.size();
 // Raw bytes (filter byte and row) inflated in one call, at least one row.
 constexpr std::size_t kStripBytes = 32 * 1024;
 // The largest window a zlib stream can ask for: 2^15 bytes.
@@ -143,8 +143,9 @@ class Inflater {
 }  // namespace
 
 bool ReadPlainPng(std::span<const uint8_t> bytes, RowSink& sink) {
-  static constexpr std::array<uint8_t, kSignatureSize> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() < kSignatureSize || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) return false;
+  if (bytes.size() < kSignatureSize || !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin())) {
+    return false;
+  }
   ChunkReader chunks(bytes);
   Chunk chunk;
   Header header;

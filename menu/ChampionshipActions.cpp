@@ -4,12 +4,6 @@
 #include "menu/ApplicationServices.h"
 #include "menu/MenuSystem.h"
 
-namespace {
-
-constexpr int32_t kFinalPlayed = 3;
-
-}  // namespace
-
 bool MenuSystem::ActivateChampionshipItem(ScreenId id, int32_t item) {
   switch (id) {
     case ScreenId::kMainMenu:
@@ -123,7 +117,7 @@ void MenuSystem::ActivateBracket(int32_t item) {
     Click();
     StoreTotals();
     if (application_ != nullptr) application_->SaveSettings();
-    if (bracket_.GetStage() > kFinalPlayed) EndChampionship();
+    if (bracket_.GetStage() >= KnockoutBracket::kDecided) EndChampionship();
     SetScreen(ScreenId::kMainMenu);
   }
 }

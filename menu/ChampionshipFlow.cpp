@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int32_t kGroups = 4;
-constexpr int32_t kFinalPlayed = 3;  // a stage above this: the final is over
-
 // The championship's file name: the path after its last backslash, whose
 // first three characters are the championship code.
 std::u16string_view FileNameOf(std::u16string_view path) {
@@ -33,7 +30,7 @@ void MenuSystem::StoreTotals() {
 
 void MenuSystem::StoreGroups() {
   if (application_ == nullptr) return;
-  for (int32_t g = 0; g < kGroups; ++g) {
+  for (int32_t g = 0; g < kChampionshipGroups; ++g) {
     const FixtureList& group = groups_[static_cast<std::size_t>(g)];
     int32_t pairIndex = 0;
     int32_t pairDistance = 0;
@@ -74,7 +71,7 @@ void MenuSystem::StoreBracket() {
 }
 
 int32_t MenuSystem::HumanGroup() const {
-  for (int32_t g = 0; g < kGroups; ++g) {
+  for (int32_t g = 0; g < kChampionshipGroups; ++g) {
     if (groups_[static_cast<std::size_t>(g)].HasHumanTeam() != 0) return g;
   }
   return -1;
@@ -111,7 +108,7 @@ void MenuSystem::PlayGroupStage() {
   std::u16string_view playerAway;
   while (!found && more) {
     more = false;
-    for (int32_t g = 0; g < kGroups; ++g) {
+    for (int32_t g = 0; g < kChampionshipGroups; ++g) {
       const auto gi = static_cast<std::size_t>(g);
       // A complete group leaves the outputs as they were: cleared, they read
       // as no pairing.
@@ -140,7 +137,7 @@ void MenuSystem::PlayGroupStage() {
       championshipTeams_->FindSkills(away, as[0], as[1], as[2]);
     }
     if (!found && more) {
-      for (int32_t g = 0; g < kGroups; ++g) {
+      for (int32_t g = 0; g < kChampionshipGroups; ++g) {
         const auto gi = static_cast<std::size_t>(g);
         if (pendingHome_[gi].empty() || pendingAway_[gi].empty()) continue;
         const auto& hs = pendingHomeSkills_[gi];
@@ -165,7 +162,7 @@ void MenuSystem::QualifyOrEnd() {
   std::array<const GroupEntry*, KnockoutBracket::kQuarterFinals> qualifiers{};
   bool qualified = false;
   bool complete = true;
-  for (int32_t g = 0; g < kGroups; ++g) {
+  for (int32_t g = 0; g < kChampionshipGroups; ++g) {
     for (int32_t place = 0; place < 2; ++place) {
       const GroupEntry* line = groups_[static_cast<std::size_t>(g)].Count() > place
                                    ? groups_[static_cast<std::size_t>(g)].GetEntry(place)
@@ -232,13 +229,13 @@ void MenuSystem::PlayKnockoutMatch() {
 void MenuSystem::AdvanceKnockoutStage() {
   bracket_.PlayOtherMatches();
   StoreBracket();
-  if (bracket_.GetStage() > kFinalPlayed) SetItemText(ScreenId::kKnockoutTree, knockout_tree_item::kPlay, u"");
+  if (bracket_.GetStage() >= KnockoutBracket::kDecided) SetItemText(ScreenId::kKnockoutTree, knockout_tree_item::kPlay, u"");
   UpdateKnockoutBracket();
   if (application_ != nullptr) application_->SaveSettings();
 }
 
 void MenuSystem::AdvanceGroupStage() {
-  for (int32_t g = 0; g < kGroups; ++g) {
+  for (int32_t g = 0; g < kChampionshipGroups; ++g) {
     const auto gi = static_cast<std::size_t>(g);
     if (groups_[gi].HasHumanTeam() == 0 && !pendingHome_[gi].empty() &&
         !pendingAway_[gi].empty()) {

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kGroups = 4;
-
 std::u16string_view FileNameOf(std::u16string_view path) {
   const std::size_t slash = path.rfind(u'\\');
   return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
@@ -31,8 +29,8 @@ bool AreStoredCounts(std::initializer_list<int32_t> values) {
 void MenuSystem::RestoreChampionship() {
   // Pictures taken from the trophy case or a list are not refreshed by a
   // reload; the trophy room and the bracket update take them again.
-  ScreenCopy(ScreenId::kTrophyRoom).normal[1] = {};
-  ScreenCopy(ScreenId::kTrophyWon).normal[0] = {};
+  ScreenCopy(ScreenId::kTrophyRoom).normal[trophy_room_item::kTrophyPicture] = {};
+  ScreenCopy(ScreenId::kTrophyWon).normal[trophy_won_item::kTeamPicture] = {};
   if (application_ == nullptr || application_->HasSavedChampionship() == 0 ||
       noChampionships_ != 0) {
     return;
@@ -62,7 +60,7 @@ bool MenuSystem::RestoreTeamCheck() {
     return championshipPlayerTeams_->Contains(team) != 0 && championshipTeams_->AddTeam(team) == 0;
   };
   if (application_->GetGroupStage() != 0) {
-    for (int32_t g = 0; g < kGroups; ++g) {
+    for (int32_t g = 0; g < kChampionshipGroups; ++g) {
       int32_t j = 0, i = 0, leg = 0, count = 0, human = 0;
       application_->GetGroupHeader(g, j, i, leg, count, human);
       // A count from the file is checked before any of its rows is read.
@@ -111,7 +109,7 @@ bool MenuSystem::MakeRestoredLine(std::u16string_view path, GroupEntry& line) co
 bool MenuSystem::RestoreGroups() {
   if (application_->GetGroupStage() == 0) return true;
   bool complete = true;
-  for (int32_t g = 0; g < kGroups; ++g) {
+  for (int32_t g = 0; g < kChampionshipGroups; ++g) {
     FixtureList& group = groups_[static_cast<std::size_t>(g)];
     int32_t j = 0, i = 0, leg = 0, count = 0, human = 0;
     application_->GetGroupHeader(g, j, i, leg, count, human);
@@ -144,7 +142,7 @@ bool MenuSystem::RestoreGroups() {
     }
     complete = complete && leg == 1 && i > count - 1;
   }
-  if (complete) SetItemText(ScreenId::kGroupTable, 9, u"NEXT");
+  if (complete) SetItemText(ScreenId::kGroupTable, group_table_item::kPlay, u"NEXT");
   return true;
 }
 
@@ -185,7 +183,9 @@ bool MenuSystem::RestoreBracket() {
     return false;
   }
   // The final was played: nothing more to play from the bracket.
-  if (bracket_.GetStage() > 3) SetItemText(ScreenId::kKnockoutTree, 33, u"");
+  if (bracket_.GetStage() >= KnockoutBracket::kDecided) {
+    SetItemText(ScreenId::kKnockoutTree, knockout_tree_item::kPlay, u"");
+  }
   knockoutStage_ = 1;
   return true;
 }

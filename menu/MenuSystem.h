@@ -439,7 +439,7 @@ class MenuSystem {
   std::unique_ptr<TableList> tables_;
   std::unique_ptr<TableList> championshipTables_;
   std::unique_ptr<ChampionshipList> championships_;
-  std::array<FixtureList, 4> groups_;
+  std::array<FixtureList, kChampionshipGroups> groups_;
   KnockoutBracket bracket_;
   std::unique_ptr<TrophyCase> trophies_;
   int32_t shownGroup_ = 0;

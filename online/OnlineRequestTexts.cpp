@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/ContentFolders.h"
 #include "platform/Files.h"
 
 namespace {
@@ -17,11 +18,11 @@ bool IsAsciiAlnum(char16_t ch) {
 
 std::u16string_view FolderOf(ContentFileKind kind) {
   switch (kind) {
-    case ContentFileKind::kTeam: return u"Teams\\";
-    case ContentFileKind::kTable: return u"Tables\\";
+    case ContentFileKind::kTeam: return kTeamFolder;
+    case ContentFileKind::kTable: return kTableFolder;
     case ContentFileKind::kChampionship: break;
   }
-  return u"Champs\\";
+  return kChampionshipFolder;
 }
 
 std::u16string_view SuffixOf(ContentFileKind kind) {

@@ -20,7 +20,8 @@ const std::set<std::string> kScreenFiles = {"online/OnlineClient.h", "online/Onl
 
 bool WorkerMayInclude(const std::string& file) {
   if (file.starts_with("online/")) return !kScreenFiles.contains(file);
-  return file.starts_with("platform/") || file == "content/ContentFile.h" || file == "content/ContentFileCheck.h";
+  return file.starts_with("platform/") || file == "content/ContentFile.h" || file == "content/ContentFileCheck.h" ||
+         file == "content/ContentFolders.h";
 }
 
 // The project's files that a file includes, directly or through others.
